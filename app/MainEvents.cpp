@@ -1,0 +1,70 @@
+// The main window's own events, its menu handlers, pro mode and the Exit button.
+#include "app/AboutPage.h"
+#include "app/App.h"
+#include "app/Main.h"
+#include "gui/Application.h"
+
+void Main::AddMenuHandlers(Window& window) {
+  auto* main = dynamic_cast<Main*>(&window);
+  if (!main) throw rt::IllegalCastException();
+  Main& w = *main;
+  w._AddMenuHandler("About", [&w] { return w._About_Action(); });
+  w._AddMenuHandler("FileOpen", [&w] { return w._FileOpen_Action(); });
+  w._AddMenuHandler("FileProMode", [&w] { return w._FileProMode_Action(); });
+  w._AddMenuHandler("FileSave", [&w] { return w._FileSave_Action(); });
+}
+
+void Main::Event_Open() {
+  USBnotificationTimer().SetMode(Timer::ModeSingle);
+  for (int i = 0; i < 8; ++i) {
+    const String effect = ComboBox_DispEff(i).Text();
+    if (effect == "Scroll") {
+      ComboBox_DispTime(i).SetEnabled(false);
+      ComboBox_ScrollSpd(i).SetEnabled(true);
+    } else if (effect == "Hold") {
+      ComboBox_DispTime(i).SetEnabled(true);
+      ComboBox_ScrollSpd(i).SetEnabled(false);
+    }
+  }
+  App::Instance()->SetAutoQuit(true);
+}
+
+bool Main::_About_Action() {
+  AboutPage::Instance().ShowModalWithin(*this);
+  return false;
+}
+
+bool Main::_FileProMode_Action() {
+  rt::Ref<MenuItem> item = FileProMode();
+  if (!item->Checked()) {
+    item->SetChecked(true);
+    GroupBox_COM().SetVisible(true);
+    Chk_Customize().SetVisible(true);
+    Chk_Debug().SetVisible(true);
+  } else {
+    item->SetChecked(false);
+    GroupBox_COM().SetVisible(false);
+    Chk_Customize().SetVisible(false);
+    Chk_Customize().SetState(0);
+    Chk_Debug().SetVisible(false);
+    Chk_Debug().SetState(0);
+  }
+  return false;
+}
+
+void Main::Btn_Exit_Action(PushButton&) { Quit(0); }
+
+rt::Ref<MenuItem> Main::MenuEntry(const char* name) {
+  rt::Ref<MenuBar> bar = GetMenuBar();
+  return bar->FindItem(name);
+}
+
+rt::Ref<MenuItem> Main::HelpMenu() { return MenuEntry("HelpMenu"); }
+rt::Ref<MenuItem> Main::About() { return MenuEntry("About"); }
+rt::Ref<MenuItem> Main::EditMenu() { return MenuEntry("EditMenu"); }
+rt::Ref<MenuItem> Main::EditSelectAll() { return MenuEntry("EditSelectAll"); }
+rt::Ref<MenuItem> Main::FileMenu() { return MenuEntry("FileMenu"); }
+rt::Ref<QuitMenuItem> Main::FileQuit() { return rt::Cast<QuitMenuItem>(MenuEntry("FileQuit")); }
+rt::Ref<MenuItem> Main::FileProMode() { return MenuEntry("FileProMode"); }
+rt::Ref<MenuItem> Main::FileSave() { return MenuEntry("FileSave"); }
+rt::Ref<MenuItem> Main::FileOpen() { return MenuEntry("FileOpen"); }

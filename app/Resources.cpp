@@ -1,0 +1,8 @@
+#include "app/Resources.h"
+
+#include "app/PictureResource.h"
+
+rt::Ref<Picture> ZQ_Logo_sm() {
+  static PictureResource logo("ZQ_Logo_sm.png");
+  return logo.Get();
+}

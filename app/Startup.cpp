@@ -1,0 +1,52 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "app/Main.h"
+#include "app/MainMenuBar.h"
+#include "runtime/Runtime.h"
+
+namespace {
+constexpr double kHostVersion = 2016.021;
+}
+
+void RuntimePerformInitializers() {}
+
+void RuntimePerformFinalizers() { MainMenuBar::ReleaseInstance(); }
+
+void _NewAppInstance() {
+  rt::Ref<App> app = rt::New<App>();
+  app->Constructor();
+  app->SetMenuBar(MainMenuBar::Instance());
+  rt::RuntimeRegisterAppObject(app);
+}
+
+void _EarlyStartup() {
+  InitPluginEntrypoints();
+  _NewAppInstance();
+}
+
+void _MakeDefaultView() { (void)Main::Instance(); }
+
+int _LateStartup() {
+  _MakeDefaultView();
+  return 0;
+}
+
+void _Main() {
+  try {
+    rt::RuntimeSetRBVersion(kHostVersion);
+    _EarlyStartup();
+    rt::RunFrameworkInitialization(_LateStartup);
+    rt::RuntimeRun();
+  } catch (const std::exception& e) {
+    rt::RuntimeUnhandledException(e);
+  }
+}
+
+int RunProgram(const char* argv0) {
+  rt::RuntimeInit(argv0);
+  RuntimePerformInitializers();
+  _Main();
+  RuntimePerformFinalizers();
+  return rt::RuntimeExit();
+}

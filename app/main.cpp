@@ -1,0 +1,8 @@
+// The process entry of the Tarrowick Display Editor.
+#include "app/Startup.h"
+#include "gui/GuiApplication.h"
+
+int main(int argc, char** argv) {
+  GuiApplication gui(argc, argv);
+  return RunProgram(argv[0]);
+}

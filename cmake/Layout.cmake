@@ -1,0 +1,25 @@
+# The build tree has the same shape as an installation:
+#   bin/signeditor
+#   lib/tarrowick-display-editor/plugins/   usbtree.so, usbnotify.so
+#   share/tarrowick-display-editor/resources/   pictures
+# so the program finds its resource and plug-in folders relative to its own executable.
+set(TDE_STAGE_DIR ${CMAKE_BINARY_DIR}/stage)
+set(TDE_BIN_DIR ${TDE_STAGE_DIR}/bin)
+set(TDE_PLUGIN_SUBDIR lib/tarrowick-display-editor/plugins)
+set(TDE_RESOURCE_SUBDIR share/tarrowick-display-editor/resources)
+set(TDE_PLUGIN_DIR ${TDE_STAGE_DIR}/${TDE_PLUGIN_SUBDIR})
+set(TDE_RESOURCE_DIR ${TDE_STAGE_DIR}/${TDE_RESOURCE_SUBDIR})
+set(TDE_LIB_DIR ${TDE_STAGE_DIR}/lib)
+file(MAKE_DIRECTORY ${TDE_BIN_DIR} ${TDE_PLUGIN_DIR} ${TDE_RESOURCE_DIR})
+
+# A plug-in deliverable: a shared library named NAME.so in the plug-in folder, exporting only
+# REALPluginMain.
+function(tde_plugin target)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${TDE_PLUGIN_DIR}
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  install(TARGETS ${target} LIBRARY DESTINATION ${TDE_PLUGIN_SUBDIR})
+endfunction()

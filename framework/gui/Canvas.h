@@ -1,0 +1,28 @@
+// A drawing surface: its Backdrop is drawn first, then its Paint event draws over it.
+#pragma once
+
+#include "gui/Control.h"
+#include "runtime/Object.h"
+#include "gui/Picture.h"
+
+class Graphics;
+class Picture;
+
+class Canvas : public RectControl {
+ public:
+  explicit Canvas(int index = -1);
+  ~Canvas() override;
+  rt::Ref<Picture> Backdrop() const;
+  void SetBackdrop(rt::Ref<Picture> p);
+  void SetTransparent(bool) {}
+  void SetDoubleBuffer(bool) {}
+  void SetEraseBackground(bool) {}
+  void SetAcceptFocus(bool) {}
+  void SetUseFocusRing(bool) {}
+  void SetAcceptTabs(bool) {}
+
+  std::function<void(Canvas&, Graphics& g)> Paint;
+
+ private:
+  rt::Ref<Picture> backdrop_;
+};

@@ -1,0 +1,6 @@
+// Colours as the program writes them: &hRRGGBB.
+#pragma once
+
+#include <cstdint>
+
+using Color = uint32_t;

@@ -1,0 +1,37 @@
+#include "gui/GuiApplication.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "gui/Dialogs.h"
+#include "gui/Window.h"
+#include "gui/detail/Convert.h"
+#include "gui/detail/MenuBuilder.h"
+#include "runtime/Runtime.h"
+
+namespace fw {
+void InstallKeyStateFilter(QApplication& app);
+}
+
+struct GuiApplication::Impl {
+  Impl(int& argc, char** argv) : app(argc, argv) {}
+  QApplication app;
+};
+
+GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+  QApplication::setApplicationName("Tarrowick Display Editor");
+  // Closing a window is the program's matter (AutoQuit), not the toolkit's.
+  QApplication::setQuitOnLastWindowClosed(false);
+  fw::InstallKeyStateFilter(impl_->app);
+  rt::SetEventLoop({
+      [] { QApplication::exec(); },
+      [] { QApplication::exit(0); },
+      [](const std::string& text) { MsgBox(text, kMsgIconStop, "Unhandled exception"); },
+  });
+}
+
+GuiApplication::~GuiApplication() {
+  rt::SetEventLoop({});
+  // Windows go before the toolkit does.
+  Window::_DestroyAll();
+}

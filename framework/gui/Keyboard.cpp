@@ -1,0 +1,49 @@
+#include "gui/Keyboard.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <set>
+
+namespace fw {
+bool ContextualClick();
+
+namespace {
+Qt::KeyboardModifiers g_modifiers;
+std::set<int> g_down;
+
+// Follows the keyboard through every key event the application sees, so that the state
+// read during a key handler is that of the key being handled.
+class KeyStateFilter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
+        e->type() == QEvent::ShortcutOverride) {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      g_modifiers = ke->modifiers();
+      if (e->type() == QEvent::KeyPress) g_down.insert(ke->key());
+      if (e->type() == QEvent::KeyRelease && !ke->isAutoRepeat()) g_down.erase(ke->key());
+    }
+    return false;
+  }
+};
+}  // namespace
+
+void InstallKeyStateFilter(QApplication& app) {
+  static KeyStateFilter filter;
+  app.installEventFilter(&filter);
+}
+
+}  // namespace fw
+
+bool Keyboard::OSKey() { return fw::g_modifiers & Qt::ControlModifier; }
+bool Keyboard::ShiftKey() { return fw::g_modifiers & Qt::ShiftModifier; }
+
+bool Keyboard::AsyncKeyDown(int keyCode) {
+  switch (keyCode) {
+    case 0x24: return fw::g_down.count(Qt::Key_Return) > 0;
+    case 0x4C: return fw::g_down.count(Qt::Key_Enter) > 0;
+    default: return false;
+  }
+}
+
+bool IsContextualClick() { return fw::ContextualClick(); }

@@ -1,0 +1,14 @@
+// The keyboard's state.  The command key is Ctrl here.
+#pragma once
+
+namespace Keyboard {
+// True while Ctrl is held.
+bool OSKey();
+bool ShiftKey();
+// Whether the key with that virtual key code is down: &h24 Return, &h4C keypad Enter.
+bool AsyncKeyDown(int keyCode);
+}  // namespace Keyboard
+
+// True while the mouse press being handled asks for a contextual menu (right button, or
+// Ctrl with the left button).
+bool IsContextualClick();

@@ -1,0 +1,30 @@
+// A line (or lines) of text.  "&&" in a text shows as one "&".
+#pragma once
+
+#include "gui/Color.h"
+#include "gui/Control.h"
+
+class Label : public RectControl {
+ public:
+  explicit Label(int index = -1);
+  const String& Text() const { return text_; }
+  void SetText(const String& t);
+  Color TextColor() const { return color_; }
+  void SetTextColor(Color c);
+  bool Bold() const;
+  void SetBold(bool b);
+  bool Underline() const;
+  void SetUnderline(bool u);
+  bool Italic() const;
+  void SetItalic(bool i);
+  // 0 default (left), 1 left, 2 centre, 3 right.
+  void SetTextAlign(int align);
+  void SetMultiline(bool m);
+  void SetTransparent(bool) {}
+  // The text as the label shows it.
+  String DisplayedText() const;
+
+ private:
+  String text_;
+  Color color_ = 0x000000;
+};

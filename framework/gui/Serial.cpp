@@ -1,0 +1,3 @@
+#include "gui/Serial.h"
+
+rt::Ref<SerialPortInfo> System::SerialPort(const String&) { return nullptr; }

@@ -1,0 +1,59 @@
+// A one-line text field.  Its KeyDown handler sees every key first and may swallow it;
+// LimitText and the mask ">" act on typing only, never on text set in code.
+#pragma once
+
+#include "gui/Color.h"
+#include "gui/Control.h"
+
+class TextField : public RectControl {
+ public:
+  explicit TextField(int index = -1);
+
+  String Text() const;
+  // Sets the text as it is: neither the limit nor the mask changes it.
+  void SetText(const String& t);
+  String SelText() const;
+  // Replaces the selection (or inserts at the caret) with t.
+  void SetSelText(const String& t);
+  int SelStart() const;
+  int SelLength() const;
+  void SetSelStart(int s);
+  void SetSelLength(int l);
+  void SelectAll();
+  int LimitText() const { return limit_; }
+  void SetLimitText(int limit) { limit_ = limit; }
+  const String& Mask() const { return mask_; }
+  void SetMask(const String& m) { mask_ = m; }
+  Color BackColor() const { return backColor_; }
+  void SetBackColor(Color c);
+  bool ReadOnly() const;
+  void SetReadOnly(bool r);
+  // 0 default (left), 1 left, 2 centre, 3 right.
+  void SetAlignment(int a);
+  bool AcceptTabs() const { return acceptTabs_; }
+  void SetAcceptTabs(bool a) { acceptTabs_ = a; }
+  bool HasFocus() const;
+  void SetFocus();
+
+  // Clipboard operations on the selection.
+  void Copy();
+  void Cut();
+  void Paste();
+
+  // The key as text: a typed character, or Chr(8) Backspace, Chr(9) Tab, Chr(13) Return,
+  // Chr(3) Enter, Chr(27) Esc, Chr(28)..Chr(31) left/right/up/down, Chr(127) Delete,
+  // Chr(1) Home, Chr(4) End, Chr(11) page up, Chr(12) page down, Chr(5) Insert/Help.
+  // Returning true swallows the key.
+  std::function<bool(TextField&, const String& key)> KeyDown;
+  std::function<void(TextField&, const String& key)> KeyUp;
+  std::function<void(TextField&)> TextChange;
+
+  // Typing a character that KeyDown let pass: the mask and the limit apply here.
+  void _TypeText(const String& typed);
+
+ private:
+  int limit_ = 0;
+  String mask_;
+  Color backColor_ = 0xFFFFFF;
+  bool acceptTabs_ = false;
+};

@@ -1,0 +1,353 @@
+#include "gui/Window.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <list>
+
+#include "gui/Application.h"
+#include "gui/GroupBox.h"
+#include "gui/MenuItem.h"
+#include "gui/Picture.h"
+#include "gui/PushButton.h"
+#include "gui/detail/Convert.h"
+#include "gui/detail/Dispatch.h"
+#include "gui/detail/MenuBuilder.h"
+#include "gui/detail/WindowWidget.h"
+
+namespace {
+
+// The framework's keeping of open windows, oldest first.
+std::list<std::unique_ptr<Window>>& OpenList() {
+  static std::list<std::unique_ptr<Window>> open;
+  return open;
+}
+
+}  // namespace
+
+namespace fw {
+
+void ContentArea::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  owner_._ApplyLocks();
+}
+
+void ContentArea::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  if (!backdrop.isNull()) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, backdrop);
+  }
+}
+
+WindowWidget::WindowWidget(Window& owner) : owner_(owner), content_(new ContentArea(owner, this)) {
+  setCentralWidget(content_);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* e) {
+  if (closingByProgram) {
+    e->accept();
+    return;
+  }
+  bool closed = false;
+  Dispatch([&] { closed = owner_._CloseRequested(false); });
+  if (closed) e->accept();
+  else e->ignore();
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* e) {
+  // Escape pushes the window's cancel button.
+  if (e->key() == Qt::Key_Escape) {
+    for (auto& c : owner_.Controls()) {
+      auto* b = dynamic_cast<PushButton*>(c.get());
+      if (b && b->Cancel() && b->Enabled()) {
+        Dispatch([b] { b->Push(); });
+        return;
+      }
+    }
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+}  // namespace fw
+
+Window::Window(String className)
+    : className_(std::move(className)), widget_(new fw::WindowWidget(*this)) {}
+
+Window::~Window() {
+  // Last-created first, so a group box outlives the controls inside it.
+  while (!controls_.empty()) controls_.pop_back();
+  fw::DetachMenuBar(*this);
+  delete widget_;
+}
+
+void Window::Constructor(std::unique_ptr<Window> owned) {
+  Window& w = *owned;
+  OpenList().push_back(std::move(owned));
+  if (w.events.Layout) w.events.Layout();
+  if (w.events.CreateControls) w.events.CreateControls();
+  if (w.events.AddMenuHandlers) w.events.AddMenuHandlers(w);
+  w.constructed_ = true;
+  w._ApplyLocks();
+  w.ApplyTabOrder();
+  if (w.visible_) w.Show();
+  for (auto& c : w.controls_)
+    if (c->Open) c->Open(*c);
+  if (w.events.Open) w.events.Open();
+}
+
+Window* Window::_GetImplicitWindow(const String& className) {
+  for (auto& w : OpenList())
+    if (w->className_ == className && !w->closed_) return w.get();
+  return nullptr;
+}
+
+std::vector<Window*> Window::OpenWindows() {
+  std::vector<Window*> out;
+  for (auto& w : OpenList())
+    if (!w->closed_) out.push_back(w.get());
+  return out;
+}
+
+void Window::_DestroyAll() {
+  for (Window* w : OpenWindows()) w->Destroy();
+  fw::DestroyClosedWindowsNow();
+}
+
+QWidget* Window::_ContentArea() const { return widget_->content(); }
+
+int Window::Width() const { return constructed_ ? widget_->content()->width() : designW_; }
+int Window::Height() const { return constructed_ ? widget_->content()->height() : designH_; }
+
+void Window::SetWidth(int w) {
+  designW_ = w;
+  widget_->content()->designSize.setWidth(w);
+  widget_->content()->resize(designW_, designH_);
+  widget_->adjustSize();
+}
+
+void Window::SetHeight(int h) {
+  designH_ = h;
+  widget_->content()->designSize.setHeight(h);
+  widget_->content()->resize(designW_, designH_);
+  widget_->adjustSize();
+}
+
+void Window::SetMinWidth(int w) {
+  minW_ = w;
+  widget_->content()->setMinimumWidth(w);
+}
+void Window::SetMinHeight(int h) {
+  minH_ = h;
+  widget_->content()->setMinimumHeight(h);
+}
+void Window::SetMaxWidth(int w) {
+  maxW_ = w;
+  widget_->content()->setMaximumWidth(std::min(w, QWIDGETSIZE_MAX));
+}
+void Window::SetMaxHeight(int h) {
+  maxH_ = h;
+  widget_->content()->setMaximumHeight(std::min(h, QWIDGETSIZE_MAX));
+}
+
+void Window::SetFrame(int frame) { frame_ = frame; }
+
+void Window::SetTitle(const String& title) { widget_->setWindowTitle(fw::Q(title)); }
+String Window::Title() const { return fw::S(widget_->windowTitle()); }
+
+void Window::SetVisible(bool v) {
+  visible_ = v;
+  if (constructed_) widget_->setVisible(v);
+}
+bool Window::Visible() const { return constructed_ ? widget_->isVisible() : visible_; }
+
+void Window::SetHasBackColor(bool b) { widget_->content()->setAutoFillBackground(b); }
+
+void Window::SetBackColor(Color c) {
+  QPalette pal = widget_->content()->palette();
+  pal.setColor(QPalette::Window, fw::QC(c));
+  widget_->content()->setPalette(pal);
+}
+
+void Window::SetBackdrop(rt::Ref<Picture> picture) {
+  backdrop_ = std::move(picture);
+  widget_->content()->backdrop =
+      backdrop_ ? QPixmap::fromImage(backdrop_->_Image()) : QPixmap();
+  widget_->content()->update();
+}
+rt::Ref<Picture> Window::Backdrop() const { return backdrop_; }
+
+void Window::SetMenuBar(rt::Ref<MenuBar> bar) {
+  menuBar_ = std::move(bar);
+  fw::AttachMenuBar(*this, menuBar_);
+}
+
+void Window::Show() {
+  Qt::WindowFlags flags = Qt::Window;
+  if (frame_ != 0) flags = Qt::Dialog;
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (closeButton_) flags |= Qt::WindowCloseButtonHint;
+  if (minimizeButton_) flags |= Qt::WindowMinimizeButtonHint;
+  if (maximizeButton_ && resizeable_) flags |= Qt::WindowMaximizeButtonHint;
+  if (flags != widget_->windowFlags()) widget_->setWindowFlags(flags);
+  auto* content = widget_->content();
+  if (!resizeable_) {
+    content->setFixedSize(designW_, designH_);
+    widget_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+  }
+  if (!widget_->isVisible()) {
+    widget_->adjustSize();
+    widget_->resize(widget_->sizeHint());
+  }
+  widget_->show();
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+void Window::ShowModalWithin(Window& parent) {
+  widget_->setParent(parent.widget_, widget_->windowFlags() | Qt::Dialog);
+  widget_->setWindowModality(Qt::WindowModal);
+  Show();
+  QEventLoop loop;
+  QPointer<QObject> guard(widget_);
+  QObject::connect(widget_, &QObject::destroyed, &loop, &QEventLoop::quit);
+  auto* done = new QTimer(&loop);
+  QObject::connect(done, &QTimer::timeout, &loop, [&] {
+    if (closed_ || !guard) loop.quit();
+  });
+  done->start(20);
+  if (!closed_) loop.exec();
+}
+
+bool Window::Close() { return _CloseRequested(false); }
+
+bool Window::_CloseRequested(bool appQuitting) {
+  if (closed_) return true;
+  if (closing_) return false;
+  closing_ = true;
+  bool refuse = events.CancelClose ? events.CancelClose(appQuitting) : false;
+  closing_ = false;
+  if (refuse || closed_) return closed_;
+  Destroy();
+  return true;
+}
+
+void Window::Destroy() {
+  closed_ = true;
+  widget_->closingByProgram = true;
+  widget_->hide();
+  // Forget the window now; destroy it once the event that closed it has finished.
+  auto& open = OpenList();
+  auto it = std::find_if(open.begin(), open.end(), [this](auto& p) { return p.get() == this; });
+  if (it != open.end()) {
+    std::shared_ptr<Window> doomed(std::move(*it));
+    open.erase(it);
+    fw::DestroyLater(std::move(doomed));
+  }
+  fw::WindowClosed();
+}
+
+void Window::AddControlImpl(std::unique_ptr<Control> c, const String& name) {
+  c->name_ = name;
+  c->window_ = this;
+  if (auto* rc = dynamic_cast<RectControl*>(c.get())) {
+    rc->widget_->setParent(widget_->content());
+    fw::InstallControlEvents(rc->widget_);
+    rc->widget_->show();
+  }
+  controls_.push_back(std::move(c));
+  _ApplyLocks();
+}
+
+Control* Window::_ControlByName(const String& name) const {
+  for (auto& c : controls_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+Control* Window::_ControlByNameIndex(const String& name, int index) const {
+  for (auto& c : controls_)
+    if (c->name_ == name && c->index_ == index) return c.get();
+  return nullptr;
+}
+
+void Window::_AddMenuHandler(const String& itemName, std::function<bool()> handler) {
+  menuHandlers_[itemName] = std::move(handler);
+}
+
+bool Window::_RunMenuHandler(const String& itemName) {
+  auto it = menuHandlers_.find(itemName);
+  if (it == menuHandlers_.end()) return false;
+  it->second();
+  return true;
+}
+
+void Window::_ApplyLocks() {
+  auto* content = widget_->content();
+  const int dw = content->width() - designW_;
+  const int dh = content->height() - designH_;
+  // Controls follow the edges of their container: the content area, or their group box.
+  // Containers are created before what they contain, so one pass in creation order works.
+  for (auto& c : controls_) {
+    auto* rc = dynamic_cast<RectControl*>(c.get());
+    if (!rc) continue;
+    int cdx = dw, cdy = dh;        // growth of the container
+    int ox = 0, oy = 0;            // how far the container's left/top moved
+    QWidget* parentWidget = content;
+    int px = 0, py = 0;            // container's present origin in content coordinates
+    if (!rc->parentName_.empty()) {
+      if (auto* box = dynamic_cast<GroupBox*>(_ControlByName(rc->parentName_))) {
+        cdx = box->curWidth_ - box->width_;
+        cdy = box->curHeight_ - box->height_;
+        ox = box->curLeft_ - box->left_;
+        oy = box->curTop_ - box->top_;
+        parentWidget = box->widget_;
+        px = box->curLeft_;
+        py = box->curTop_;
+      }
+    }
+    int left = rc->left_ + ox, width = rc->width_;
+    if (rc->lockLeft_ && rc->lockRight_) width += cdx;
+    else if (rc->lockRight_) left += cdx;
+    int top = rc->top_ + oy, height = rc->height_;
+    if (rc->lockTop_ && rc->lockBottom_) height += cdy;
+    else if (rc->lockBottom_) top += cdy;
+    rc->curLeft_ = left;
+    rc->curTop_ = top;
+    rc->curWidth_ = width;
+    rc->curHeight_ = height;
+    if (rc->widget_->parentWidget() != parentWidget) {
+      bool hidden = rc->widget_->isHidden();
+      rc->widget_->setParent(parentWidget);
+      rc->widget_->setVisible(!hidden);
+    }
+    rc->widget_->setGeometry(left - px, top - py, width, height);
+  }
+}
+
+void Window::ApplyTabOrder() {
+  // Depth first: the controls of one container by TabIndex, a group box's controls in its
+  // place.
+  std::vector<QWidget*> chain;
+  std::function<void(const String&)> visit = [&](const String& container) {
+    std::vector<RectControl*> level;
+    for (auto& c : controls_)
+      if (auto* rc = dynamic_cast<RectControl*>(c.get()); rc && rc->parentName_ == container)
+        level.push_back(rc);
+    std::stable_sort(level.begin(), level.end(),
+                     [](auto* a, auto* b) { return a->tabIndex_ < b->tabIndex_; });
+    for (auto* rc : level) {
+      if (dynamic_cast<GroupBox*>(rc)) visit(rc->Name());
+      else if (rc->widget_->focusPolicy() & Qt::TabFocus) chain.push_back(rc->widget_);
+    }
+  };
+  visit("");
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}

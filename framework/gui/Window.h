@@ -1,0 +1,168 @@
+// Windows.  A Window owns its controls; the framework keeps every open window, finds one by
+// its class name (_GetImplicitWindow), and destroys a window once it has closed.
+//
+// Life of a window: a new subclass object goes to Window::Construct, which runs the window's Layout and CreateControls events, binds its menu
+// handlers (AddMenuHandlers), shows it when Visible and raises Open.  Closing raises
+// CancelClose (which may refuse), hides the window, forgets it and destroys it once the event
+// that closed it has finished.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/Color.h"
+#include "gui/Control.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
+#include "gui/MenuItem.h"
+#include "gui/Picture.h"
+
+class MenuBar;
+class MenuItem;
+class Picture;
+class QWidget;
+namespace fw {
+class WindowWidget;
+}
+
+class Window {
+ public:
+  // className is the name the framework finds the window by ("Main.Main").
+  explicit Window(String className);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Builds and opens a new window; the framework keeps it until it closes.  Returns it,
+  // borrowed.
+  template <class W>
+  static W& Construct(std::unique_ptr<W> w) {
+    W& ref = *w;
+    Constructor(std::unique_ptr<Window>(std::move(w)));
+    return ref;
+  }
+  // The open window of that class name, or nullptr (borrowed).
+  static Window* _GetImplicitWindow(const String& className);
+  // Every open window, oldest first (borrowed).
+  static std::vector<Window*> OpenWindows();
+  // Destroys every window without raising its events (the end of the run, or of a test).
+  static void _DestroyAll();
+
+  const String& ClassName() const { return className_; }
+
+  // Design values.
+  int Width() const;
+  int Height() const;
+  void SetWidth(int w);
+  void SetHeight(int h);
+  void SetMinWidth(int w);
+  void SetMinHeight(int h);
+  void SetMaxWidth(int w);
+  void SetMaxHeight(int h);
+  int MinWidth() const { return minW_; }
+  int MinHeight() const { return minH_; }
+  int MaxWidth() const { return maxW_; }
+  int MaxHeight() const { return maxH_; }
+  void SetFrame(int frame);
+  int Frame() const { return frame_; }
+  void SetTitle(const String& title);
+  String Title() const;
+  void SetCloseButton(bool b) { closeButton_ = b; }
+  void SetResizeable(bool b) { resizeable_ = b; }
+  void SetMaximizeButton(bool b) { maximizeButton_ = b; }
+  void SetMinimizeButton(bool b) { minimizeButton_ = b; }
+  void SetFullScreenButton(bool b) { fullScreenButton_ = b; }
+  bool CloseButton() const { return closeButton_; }
+  bool Resizeable() const { return resizeable_; }
+  bool MaximizeButton() const { return maximizeButton_; }
+  bool MinimizeButton() const { return minimizeButton_; }
+  void SetComposite(bool) {}
+  void SetMacProcID(int) {}
+  void SetPlacement(int p) { placement_ = p; }
+  void SetVisible(bool v);
+  bool Visible() const;
+  void SetLiveResize(bool) {}
+  void SetFullScreen(bool) {}
+  void SetMenuBarVisible(bool v) { menuBarVisible_ = v; }
+  void SetHasBackColor(bool b);
+  void SetBackColor(Color c);
+  void SetBackdrop(rt::Ref<Picture> picture);
+  rt::Ref<Picture> Backdrop() const;
+
+  void SetMenuBar(rt::Ref<MenuBar> bar);
+  rt::Ref<MenuBar> GetMenuBar() const { return menuBar_; }
+
+  void Show();
+  // Shows the window modal within parent and returns once it has closed.
+  void ShowModalWithin(Window& parent);
+  // Asks the window to close: CancelClose may refuse.  Returns true when it closed.
+  bool Close();
+  bool IsClosed() const { return closed_; }
+
+  // Controls, owned by the window.  Returns the added control, borrowed.
+  template <class C>
+  C* _AddControl(std::unique_ptr<C> c, const String& name) {
+    C* raw = c.get();
+    AddControlImpl(std::unique_ptr<Control>(std::move(c)), name);
+    return raw;
+  }
+  Control* _ControlByName(const String& name) const;
+  Control* _ControlByNameIndex(const String& name, int index) const;
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+  // Menu handlers by menu-item name; the result goes back to the menu dispatch.
+  void _AddMenuHandler(const String& itemName, std::function<bool()> handler);
+  // Runs the handler registered under the item name; false when there is none.
+  bool _RunMenuHandler(const String& itemName);
+
+  // The window's events; a subclass binds its handlers in its constructor.
+  struct Events {
+    std::function<void()> Layout;
+    std::function<void()> CreateControls;
+    std::function<void(Window&)> AddMenuHandlers;
+    std::function<void()> Open;
+    // Raised before the window closes; returning true keeps it open.
+    std::function<bool(bool appQuitting)> CancelClose;
+  };
+  Events events;
+
+  // The framework's widget of the window (content area inside); only the framework uses it.
+  fw::WindowWidget* _Widget() const { return widget_; }
+  QWidget* _ContentArea() const;
+  // Follows the lock rule for the content area's present size.
+  void _ApplyLocks();
+  // Called by the framework when the user closes the window through its close box.
+  bool _CloseRequested(bool appQuitting);
+
+ private:
+  static void Constructor(std::unique_ptr<Window> w);
+  void AddControlImpl(std::unique_ptr<Control> c, const String& name);
+  void ApplyTabOrder();
+  void Destroy();
+
+  String className_;
+  fw::WindowWidget* widget_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::map<String, std::function<bool()>> menuHandlers_;
+  rt::Ref<MenuBar> menuBar_;
+  rt::Ref<Picture> backdrop_;
+  int designW_ = 300, designH_ = 300;
+  int minW_ = 64, minH_ = 64, maxW_ = 32000, maxH_ = 32000;
+  int frame_ = 0, placement_ = 0;
+  bool closeButton_ = true, resizeable_ = true, maximizeButton_ = true, minimizeButton_ = true,
+       fullScreenButton_ = true, menuBarVisible_ = true, visible_ = true;
+  bool constructed_ = false;
+  bool closing_ = false;
+  bool closed_ = false;
+};
+
+// Looks a control up and casts it with a type check; a missing control raises
+// NilObjectException at the caller, as every use of Nil does.
+template <class C>
+C& NotNil(Control* c) {
+  if (auto* typed = dynamic_cast<C*>(c)) return *typed;
+  throw rt::NilObjectException();
+}

@@ -1,0 +1,135 @@
+#include "gui/detail/MenuBuilder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
+#include <map>
+#include <vector>
+
+#include "gui/MenuItem.h"
+#include "gui/Window.h"
+#include "gui/detail/Convert.h"
+#include "gui/detail/Dispatch.h"
+#include "gui/detail/WindowWidget.h"
+
+namespace fw {
+namespace {
+
+struct Binding {
+  const MenuItem* item;
+  QPointer<QAction> action;
+  const Window* window;
+};
+
+std::vector<Binding>& Bindings() {
+  static std::vector<Binding> b;
+  return b;
+}
+
+// "Cmd+O" is Ctrl+O here.
+QKeySequence ShortcutKeys(const String& shortcut) {
+  if (shortcut.empty()) return {};
+  String s = ReplaceAll(shortcut, "Cmd+", "Ctrl+");
+  return QKeySequence(Q(s));
+}
+
+// Shows "&&" as "&"... Qt already reads "&" as the access key and "&&" as "&".
+QString MenuText(const String& text) { return Q(text); }
+
+// The text fields' own handling of the standard edit item, where no handler took it.
+bool RunStandardItem(const MenuItem& item) {
+  if (item.Name() != "EditSelectAll") return false;
+  if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) edit->selectAll();
+  return true;
+}
+
+void Choose(Window* window, MenuItem* item) {
+  rt::Ref<MenuItem> keep = rt::Ref<MenuItem>::Borrow(item);
+  Dispatch([&] {
+    if (keep->Action(window)) return;
+    if (window && window->_RunMenuHandler(keep->Name())) return;
+    RunStandardItem(*keep);
+  });
+}
+
+void Sync(QAction* a, const MenuItem& item) {
+  a->setText(MenuText(item.Text()));
+  a->setShortcut(ShortcutKeys(item.KeyboardShortcut()));
+  a->setVisible(item.Visible());
+  a->setEnabled(item.Enabled());
+  a->setCheckable(item.Checked() || a->isCheckable());
+  a->setChecked(item.Checked());
+}
+
+void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    rt::Ref<MenuItem> item = parent.Item(i);
+    QAction* a = nullptr;
+    if (item->Count() > 0) {
+      QMenu* sub = menu->addMenu(MenuText(item->Text()));
+      AddItems(window, sub, *item);
+      a = sub->menuAction();
+    } else {
+      a = menu->addAction(MenuText(item->Text()));
+      MenuItem* raw = item.get();
+      Window* w = &window;
+      QObject::connect(a, &QAction::triggered, a, [w, raw] { Choose(w, raw); });
+      // A hidden item's shortcut still acts: a window-wide shortcut stands in for it.
+      if (!item->KeyboardShortcut().empty()) {
+        auto* sc = new QShortcut(ShortcutKeys(item->KeyboardShortcut()), window._Widget());
+        sc->setContext(Qt::WindowShortcut);
+        QObject::connect(sc, &QShortcut::activated, a, [w, raw] { Choose(w, raw); });
+        a->setShortcutContext(Qt::WidgetShortcut);  // the QShortcut above acts instead
+      }
+    }
+    Sync(a, *item);
+    if (item->KeyboardShortcut().empty()) a->setShortcut({});
+    else a->setShortcutContext(Qt::WidgetShortcut);
+    Bindings().push_back({item.get(), a, &window});
+  }
+}
+
+}  // namespace
+
+void AttachMenuBar(Window& window, const rt::Ref<MenuBar>& bar) {
+  DetachMenuBar(window);
+  auto* qbar = new QMenuBar(window._Widget());
+  window._Widget()->setMenuBar(qbar);
+  if (!bar) return;
+  for (int i = 0; i < bar->Count(); ++i) {
+    rt::Ref<MenuItem> menuItem = bar->Item(i);
+    QMenu* menu = qbar->addMenu(MenuText(menuItem->Text()));
+    menu->menuAction()->setVisible(menuItem->Visible());
+    Bindings().push_back({menuItem.get(), menu->menuAction(), &window});
+    AddItems(window, menu, *menuItem);
+  }
+}
+
+void DetachMenuBar(Window& window) {
+  auto& b = Bindings();
+  std::erase_if(b, [&](const Binding& x) { return x.window == &window || !x.action; });
+  for (auto* sc : window._Widget()->findChildren<QShortcut*>()) delete sc;
+}
+
+bool IsMenuShortcut(const Window& window, const QKeySequence& keys) {
+  for (auto& b : Bindings())
+    if (b.window == &window && b.action && !b.item->KeyboardShortcut().empty() &&
+        ShortcutKeys(b.item->KeyboardShortcut()) == keys)
+      return true;
+  return false;
+}
+
+void MenuItemChanged(const MenuItem& item) {
+  for (auto& b : Bindings())
+    if (b.item == &item && b.action) {
+      Sync(b.action, item);
+      if (item.KeyboardShortcut().empty()) b.action->setShortcut({});
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,46 @@
+// The Qt side of a Window: a main window whose central widget is the content area, with the
+// menu bar above it.
+#pragma once
+
+#include <QMainWindow>
+#include <QWidget>
+
+class Window;
+
+namespace fw {
+
+class ContentArea : public QWidget {
+ public:
+  ContentArea(Window& owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+  QSize sizeHint() const override { return designSize; }
+  QSize designSize{300, 300};
+  QPixmap backdrop;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  Window& owner_;
+};
+
+class WindowWidget : public QMainWindow {
+ public:
+  explicit WindowWidget(Window& owner);
+  ContentArea* content() const { return content_; }
+  // While set, closeEvent lets the close through without asking the window again.
+  bool closingByProgram = false;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  Window& owner_;
+  ContentArea* content_;
+};
+
+// Stops the event filter of a control from running its handlers for a widget.
+bool InstallControlEvents(QWidget* widget);
+
+}  // namespace fw

@@ -1,0 +1,151 @@
+#include "runtime/Runtime.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <unistd.h>
+
+#include "runtime/Exceptions.h"
+
+namespace rt {
+namespace {
+
+struct RuntimeState {
+  EventLoop loop;
+  bool running = false;
+  int exitStatus = 0;
+  bool reported = false;
+  std::exception_ptr pending;
+  Ref<Object> app;
+  double version = 0;
+  std::filesystem::path exeFolder;
+  std::optional<std::filesystem::path> resources;
+  std::optional<std::filesystem::path> plugins;
+};
+
+RuntimeState& State() {
+  static RuntimeState s;
+  return s;
+}
+
+std::filesystem::path FindExecutableFolder(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.parent_path();
+  if (argv0) return std::filesystem::absolute(argv0, ec).parent_path();
+  return std::filesystem::current_path(ec);
+}
+
+}  // namespace
+
+void SetEventLoop(EventLoop loop) { State().loop = std::move(loop); }
+
+void RuntimeInit(const char* argv0) {
+  auto& s = State();
+  s.exitStatus = 0;
+  s.reported = false;
+  s.pending = nullptr;
+  s.exeFolder = FindExecutableFolder(argv0);
+}
+
+int RuntimeExit() {
+  auto& s = State();
+  s.app = nullptr;
+  return s.exitStatus;
+}
+
+void RuntimeRun() {
+  auto& s = State();
+  if (s.loop.run) {
+    s.running = true;
+    s.loop.run();
+    s.running = false;
+  }
+  if (s.pending) std::rethrow_exception(std::exchange(s.pending, nullptr));
+}
+
+void RuntimeQuit(int status) {
+  auto& s = State();
+  s.exitStatus = status;
+  if (s.loop.stop) s.loop.stop();
+}
+
+bool RuntimeIsRunning() { return State().running; }
+
+void RunFrameworkInitialization(const std::function<int()>& callback) {
+  if (callback) callback();
+}
+
+void RuntimeRegisterAppObject(Ref<Object> app) { State().app = std::move(app); }
+Ref<Object> getAppObject() { return State().app; }
+
+std::string ExceptionClassName(const std::exception& e) {
+  if (auto* r = dynamic_cast<const RuntimeException*>(&e)) return r->ClassName();
+  return "RuntimeException";
+}
+
+void RuntimeUnhandledException(const std::exception& e) {
+  auto& s = State();
+  s.exitStatus = 1;
+  if (s.reported) return;
+  s.reported = true;
+  std::string text = "An exception of class " + ExceptionClassName(e) + " was not handled.";
+  if (auto* r = dynamic_cast<const RuntimeException*>(&e); r && !r->Message().empty())
+    text += "\n" + r->Message();
+  else if (!dynamic_cast<const RuntimeException*>(&e) && *e.what())
+    text += "\n" + std::string(e.what());
+  std::cerr << text << std::endl;
+  if (s.loop.report) s.loop.report(text);
+}
+
+void RuntimeUnhandledException(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    RuntimeUnhandledException(ex);
+  } catch (...) {
+    RuntimeUnhandledException(RuntimeException("unknown exception"));
+  }
+}
+
+bool _CallFunctionWithExceptionHandling(const std::function<void()>& fn) {
+  try {
+    fn();
+    return true;
+  } catch (...) {
+    auto& s = State();
+    if (s.running) {
+      if (!s.pending) s.pending = std::current_exception();
+      if (s.loop.stop) s.loop.stop();
+    } else {
+      RuntimeUnhandledException(std::current_exception());
+    }
+    return false;
+  }
+}
+
+void RuntimeSetRBVersion(double version) { State().version = version; }
+double RuntimeGetRBVersion() { return State().version; }
+
+std::filesystem::path ExecutableFolder() {
+  auto& s = State();
+  if (s.exeFolder.empty()) s.exeFolder = FindExecutableFolder(nullptr);
+  return s.exeFolder;
+}
+
+std::filesystem::path ResourceFolder() {
+  auto& s = State();
+  if (s.resources) return *s.resources;
+  return ExecutableFolder().parent_path() / "share/tarrowick-display-editor/resources";
+}
+
+std::filesystem::path PluginFolder() {
+  auto& s = State();
+  if (s.plugins) return *s.plugins;
+  return ExecutableFolder().parent_path() / "lib/tarrowick-display-editor/plugins";
+}
+
+void SetResourceFolder(std::filesystem::path folder) { State().resources = std::move(folder); }
+void SetPluginFolder(std::filesystem::path folder) { State().plugins = std::move(folder); }
+
+}  // namespace rt
