@@ -24,7 +24,10 @@ GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<
   QApplication::setQuitOnLastWindowClosed(false);
   fw::InstallKeyStateFilter(impl_->app);
   rt::SetEventLoop({
-      [] { QApplication::exec(); },
+      [] {
+        QApplication::exec();
+        fw::DestroyClosedWindowsNow();
+      },
       [] { QApplication::exit(0); },
       [](const std::string& text) { MsgBox(text, kMsgIconStop, "Unhandled exception"); },
   });

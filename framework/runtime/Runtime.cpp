@@ -67,7 +67,9 @@ void RuntimeRun() {
 void RuntimeQuit(int status) {
   auto& s = State();
   s.exitStatus = status;
-  if (s.loop.stop) s.loop.stop();
+  // Only a running loop is told to end: the toolkit would remember the request and end the
+  // next loop it starts, such as a modal window's.
+  if (s.running && s.loop.stop) s.loop.stop();
 }
 
 bool RuntimeIsRunning() { return State().running; }

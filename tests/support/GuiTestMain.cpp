@@ -1,6 +1,6 @@
 // gtest main for widget tests: a GuiApplication on the platform the environment names
-// (offscreen under CTest), the resource folder of the build, and every window destroyed
-// between tests.
+// (offscreen unless it names another), the build's resource and plug-in folders, and every
+// window destroyed between tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   testing::InitGoogleTest(&argc, argv);
   rt::RuntimeInit(argv[0]);
-  if (const char* res = std::getenv("TDE_RESOURCE_DIR")) rt::SetResourceFolder(res);
-  if (const char* plugins = std::getenv("TDE_PLUGIN_DIR")) rt::SetPluginFolder(plugins);
+  rt::SetResourceFolder(TDE_TEST_RESOURCE_DIR);
+  rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
   GuiApplication gui(argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new DestroyWindowsAfterEachTest);
   return RUN_ALL_TESTS();

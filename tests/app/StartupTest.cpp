@@ -1,0 +1,64 @@
+// The whole run: start-up builds the application object and the main window, the event loop
+// runs until the program quits, and the finalisers release the menu bar.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTimer>
+
+#include "AppFixture.h"
+#include "app/App.h"
+#include "app/Main.h"
+#include "app/MainMenuBar.h"
+#include "app/Startup.h"
+
+namespace {
+
+class Startup : public AppTest {
+ protected:
+  // Runs the program; `inLoop` runs once the event loop is going.  Returns the exit status.
+  int Run(std::function<void()> inLoop) {
+    QTimer::singleShot(0, [inLoop] { inLoop(); });
+    return RunProgram("signeditor");
+  }
+};
+
+TEST_F(Startup, ExitButtonQuitsAndFinalisersReleaseTheMenuBar) {
+  rt::Ref<MainMenuBar> bar;
+  int status = Run([&] {
+    Main& w = Main::Instance();
+    bar = MainMenuBar::Instance();
+    EXPECT_EQ(rt::Ref<MenuItem>(App::Instance()->GetMenuBar()), rt::Ref<MenuItem>(bar));
+    EXPECT_TRUE(App::Instance()->AutoQuit());
+    w.Btn_Exit().Push();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Window::OpenWindows().size(), 0u);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->RefCount(), 1);  // only ours: the single instance let go of it
+}
+
+TEST_F(Startup, QuitItemAndLastWindowClosingEndTheLoop) {
+  EXPECT_EQ(Run([] { MainMenuBar::Instance()->FindItem("FileQuit")->Action(&Main::Instance()); }), 0);
+  EXPECT_EQ(Run([] { Main::Instance().Close(); }), 0);
+}
+
+TEST_F(Startup, UnhandledExceptionIsReportedOnceAndFails) {
+  std::vector<String> reports;
+  SetDialogHandler([&](const DialogRequest& r) {
+    reports.push_back(r.text);
+    return DialogAnswer{};
+  });
+  int status = Run([] {
+    Main& w = Main::Instance();
+    w.Btn_PreView().Action = [](PushButton&) { throw rt::OutOfBoundsException("row 9"); };
+    // Through the toolkit, as a click would: the exception must not cross Qt's loop.
+    auto* button = static_cast<QAbstractButton*>(w.Btn_PreView()._Widget());
+    QTimer::singleShot(0, button, [button] { button->click(); });
+  });
+  EXPECT_NE(status, 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("OutOfBoundsException"), String::npos);
+  EXPECT_NE(reports[0].find("row 9"), String::npos);
+}
+
+}  // namespace
