@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <list>
 
@@ -211,19 +212,35 @@ void Window::Show() {
   widget_->activateWindow();
 }
 
+namespace {
+// Ends a modal loop once its window hides (closing hides it first) or goes away.
+class ModalEnd : public QObject {
+ public:
+  explicit ModalEnd(QEventLoop& loop) : QObject(&loop), loop_(loop) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) loop_.quit();
+    return false;
+  }
+
+ private:
+  QEventLoop& loop_;
+};
+}  // namespace
+
 void Window::ShowModalWithin(Window& parent) {
-  widget_->setParent(parent.widget_, widget_->windowFlags() | Qt::Dialog);
+  // Modal within the parent, without handing it the widget: each window owns its own.
   widget_->setWindowModality(Qt::WindowModal);
+  widget_->winId();
+  parent.widget_->winId();
+  widget_->windowHandle()->setTransientParent(parent.widget_->windowHandle());
   Show();
+  if (closed_) return;
   QEventLoop loop;
-  QPointer<QObject> guard(widget_);
+  auto* end = new ModalEnd(loop);
+  widget_->installEventFilter(end);
   QObject::connect(widget_, &QObject::destroyed, &loop, &QEventLoop::quit);
-  auto* done = new QTimer(&loop);
-  QObject::connect(done, &QTimer::timeout, &loop, [&] {
-    if (closed_ || !guard) loop.quit();
-  });
-  done->start(20);
-  if (!closed_) loop.exec();
+  // The window may be destroyed while the loop runs: nothing here touches it afterwards.
+  loop.exec();
 }
 
 bool Window::Close() { return _CloseRequested(false); }
