@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -108,6 +109,20 @@ void LineEdit::contextMenuEvent(QContextMenuEvent* e) {
   e->accept();
 }
 
+void LineEdit::inputMethodEvent(QInputMethodEvent* e) {
+  // Text composed by an input method is typed one character at a time, through KeyDown and
+  // KeyUp like a key, so that it meets the same rules; the composition itself is not shown.
+  e->accept();
+  if (isReadOnly()) return;
+  for (uint32_t c : CodePoints(S(e->commitString()))) {
+    const String key = Chr(c);
+    bool swallow = false;
+    if (owner_->KeyDown && !Dispatch([&] { swallow = owner_->KeyDown(*owner_, key); })) return;
+    if (!swallow) owner_->_TypeText(key);
+    if (owner_->KeyUp && !Dispatch([&] { owner_->KeyUp(*owner_, key); })) return;
+  }
+}
+
 void LineEdit::dragEnterEvent(QDragEnterEvent* e) { e->ignore(); }
 void LineEdit::dropEvent(QDropEvent* e) { e->ignore(); }
 
@@ -165,6 +180,9 @@ void TextField::SetAlignment(int a) {
 
 bool TextField::HasFocus() const { return Edit(this)->hasFocus(); }
 void TextField::SetFocus() { Edit(this)->setFocus(Qt::OtherFocusReason); }
+
+bool TextField::Edited() const { return Edit(this)->isModified(); }
+void TextField::ClearEdited() { Edit(this)->setModified(false); }
 
 void TextField::Copy() { Edit(this)->copy(); }
 void TextField::Cut() { Edit(this)->cut(); }

@@ -35,6 +35,11 @@ class TextField : public RectControl {
   bool HasFocus() const;
   void SetFocus();
 
+  // Whether an edit changed the text since it was last set with SetText or ClearEdited was
+  // called: typing, the field's own key actions (Backspace, Delete), Paste, Cut or SetSelText.
+  bool Edited() const;
+  void ClearEdited();
+
   // Clipboard operations on the selection.
   void Copy();
   void Cut();

@@ -21,6 +21,7 @@ class LineEdit : public QLineEdit {
   void contextMenuEvent(QContextMenuEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
 
  private:
   TextField* owner_ = nullptr;

@@ -1,0 +1,100 @@
+// The key handling of the main window's row text fields: the limit at every key, the keys
+// refused and their messages, the Command shortcuts, and the enable box after each key.
+#include "FileNameLine.h"
+#include "KeyRules.h"
+#include "MessageRow.h"
+#include "RowLimit.h"
+#include "app/Main.h"
+#include "gui/Clipboard.h"
+#include "gui/Dialogs.h"
+#include "gui/Keyboard.h"
+
+namespace {
+
+constexpr Color kErrorRed = 0xFF0000;
+constexpr int kReturnKeyCode = 0x24;
+constexpr int kKeypadEnterKeyCode = 0x4C;
+
+// A keyboard edit of a row leaves something to save.  Every row is looked at, because a key's
+// release can reach another row than its press (Tab moves the focus in between).
+void MarkKeyboardEdits(Main& w) {
+  for (int i = 0; i < sign::kRowCount; ++i) {
+    TextField& field = w.Txt_Msg(i);
+    if (field.Edited()) {
+      w.flag_saved = false;
+      field.ClearEdited();
+    }
+  }
+}
+
+}  // namespace
+
+int Main::TextFieldLenSelector(TextField& field, const String& effect, const String& font,
+                               const String& key) {
+  Lbl_ErrMsg().SetText("");
+  const sign::RowLimit r = sign::RowTextLimit(effect, font, field.Text(), key);
+  if (r.cut) field.SetText(r.text);
+  return r.limit;
+}
+
+bool Main::Txt_Msg_KeyDown(TextField& sender, const String& key) {
+  const int i = sender.Index();
+  Clipboard clipboard;
+  MarkKeyboardEdits(*this);
+  if (auto line = sign::FileNameLineAfterEdit(Lbl_FileName().Text())) Lbl_FileName().SetText(*line);
+
+  TextField& field = Txt_Msg(i);
+  sign::KeyContext c;
+  c.key = key;
+  c.effect = ComboBox_DispEff(i).Text();
+  c.font = ComboBox_FontSize(i).Text();
+  field.SetLimitText(TextFieldLenSelector(field, c.effect, c.font, key));
+  c.text = field.Text();
+  c.limit = field.LimitText();
+  c.commandHeld = Keyboard::OSKey();
+  // The clipboard is read only for a paste: another program may own it, and asking costs.
+  if (c.commandHeld && StrEqual(key, "v")) {
+    c.clipboardHasText = clipboard.TextAvailable();
+    if (c.clipboardHasText) c.clipboardText = clipboard.Text();
+    clipboard.Close();
+  }
+  c.returnOrEnterDown =
+      Keyboard::AsyncKeyDown(kReturnKeyCode) || Keyboard::AsyncKeyDown(kKeypadEnterKeyCode);
+
+  const sign::KeyDecision d = sign::DecideKey(c);
+  if (!d.message.empty()) {
+    Lbl_ErrMsg().SetText(d.message);
+    Lbl_ErrMsg().SetTextColor(kErrorRed);
+  }
+  switch (d.action) {
+    case sign::KeyAction::Paste:
+      if (d.clipboardText) {
+        clipboard.SetText(*d.clipboardText);
+        clipboard.Close();
+      }
+      field.Paste();
+      break;
+    case sign::KeyAction::Copy:
+      field.Copy();
+      break;
+    case sign::KeyAction::Cut:
+      field.Copy();
+      field.SetSelText("");
+      break;
+    case sign::KeyAction::RefusePaste:
+      MsgBox(sign::PasteRefusedText("\n"), sign::kPasteRefusedButtons, sign::kPasteRefusedTitle);
+      break;
+    case sign::KeyAction::None:
+      break;
+  }
+  MarkKeyboardEdits(*this);
+  return d.swallow;
+}
+
+bool Main::Txt_Msg_MouseDown(TextField&, int, int) { return IsContextualClick(); }
+
+void Main::Txt_Msg_KeyUp(TextField& sender, const String&) {
+  MarkKeyboardEdits(*this);
+  const int i = sender.Index();
+  Chk_Msg(i).SetState(Len(Txt_Msg(i).Text()) > 0 ? 1 : 0);
+}

@@ -1,0 +1,45 @@
+// The row popups and enable box of the main window: any change marks the message set edited;
+// the effect picks which of time and speed can be used; effect and font set the text limit.
+#include "FileNameLine.h"
+#include "app/Main.h"
+
+namespace {
+
+void MarkEdited(Main& w) {
+  w.flag_saved = false;
+  if (auto line = sign::FileNameLineAfterEdit(w.Lbl_FileName().Text()))
+    w.Lbl_FileName().SetText(*line);
+}
+
+void SetRowLimit(Main& w, int i) {
+  TextField& field = w.Txt_Msg(i);
+  field.SetLimitText(w.TextFieldLenSelector(field, w.ComboBox_DispEff(i).Text(),
+                                            w.ComboBox_FontSize(i).Text(), ""));
+}
+
+}  // namespace
+
+void Main::ComboBox_DispEff_Change(PopupMenu& sender) {
+  const int i = sender.Index();
+  MarkEdited(*this);
+  const String effect = ComboBox_DispEff(i).Text();
+  if (StrEqual(effect, "Scroll")) {
+    ComboBox_DispTime(i).SetEnabled(false);
+    ComboBox_ScrollSpd(i).SetEnabled(true);
+  } else if (StrEqual(effect, "Hold")) {
+    ComboBox_DispTime(i).SetEnabled(true);
+    ComboBox_ScrollSpd(i).SetEnabled(false);
+  }
+  SetRowLimit(*this, i);
+}
+
+void Main::ComboBox_DispTime_Change(PopupMenu&) { MarkEdited(*this); }
+
+void Main::ComboBox_ScrollSpd_Change(PopupMenu&) { MarkEdited(*this); }
+
+void Main::ComboBox_FontSize_Change(PopupMenu& sender) {
+  MarkEdited(*this);
+  SetRowLimit(*this, sender.Index());
+}
+
+void Main::Chk_Msg_Action(CheckBox&) { MarkEdited(*this); }

@@ -1,0 +1,248 @@
+// Real keys typed into the main window's row text fields.
+#include "RowFixture.h"
+
+namespace {
+
+const String kMax6 =
+    "Contains wide character(s), M, W, @, *, &&.  Total string length reduced to 6 characters.  No "
+    "more than 4 wide characters can be used.";
+const String kMax5 =
+    "Message contains 5 wide characters, M, W, @, *, &&. String length reduced to 5 characters.";
+
+using RowKeys = RowFixture;
+
+TEST_F(RowKeys, TypingUpToTheLimitOfAHoldRowInTheBigFont) {
+  SetRow(0, kHold, kBig);
+  Type(0, "abc");
+  EXPECT_EQ(ErrorLine(), "");
+  Type(0, "d");
+  EXPECT_EQ(Text(0), "ABCD");  // the mask shows capitals
+  EXPECT_EQ(ErrorLine(), "Max length reached! Only 4 characters allowed!");
+  EXPECT_EQ(w.Lbl_ErrMsg().TextColor(), 0xFF0000u);
+  Type(0, "e");
+  EXPECT_EQ(Text(0), "ABCD");
+  EXPECT_EQ(ErrorLine(), "Max length reached! Only 4 characters allowed!");
+  EXPECT_EQ(w.Txt_Msg(0).LimitText(), 4);
+  Key(0, Qt::Key_Backspace);
+  EXPECT_EQ(Text(0), "ABC");
+  EXPECT_EQ(ErrorLine(), "");
+}
+
+TEST_F(RowKeys, TheSixthCharacterMayNotBeAFifthWideOne) {
+  SetRow(0, kHold, kSmall);
+  Type(0, "MWM@A");
+  EXPECT_EQ(ErrorLine(), kMax6);
+  Type(0, "*");
+  EXPECT_EQ(Text(0), "MWM@A");
+  EXPECT_EQ(ErrorLine(), "6th character cannot be a wide character, M, W, @, *, &&.");
+  EXPECT_EQ(w.Lbl_ErrMsg().DisplayedText(),
+            "6th character cannot be a wide character, M, W, @, *, &.");
+  Type(0, "B");
+  EXPECT_EQ(Text(0), "MWM@AB");
+  EXPECT_EQ(ErrorLine(), "Max length reached! Only 6 characters allowed!");
+}
+
+TEST_F(RowKeys, FiveWideCharactersLeaveALimitOfFive) {
+  SetRow(0, kHold, kSmall);
+  Type(0, "MWM@*");
+  EXPECT_EQ(Text(0), "MWM@*");
+  EXPECT_EQ(ErrorLine(),
+            "Message contains 5 wide characters, M, W, @, *, &&. String lenth reduce to 5!");
+  Type(0, "A");
+  EXPECT_EQ(Text(0), "MWM@*");
+  EXPECT_EQ(ErrorLine(), kMax5);
+  EXPECT_EQ(w.Txt_Msg(0).LimitText(), 5);
+  Key(0, Qt::Key_Left);
+  EXPECT_EQ(ErrorLine(), "");
+}
+
+TEST_F(RowKeys, SevenCharactersAndTheMessageWithoutItsBlank) {
+  SetRow(0, kHold, kSmall);
+  Type(0, "ABCDEF");
+  Type(0, "W");
+  EXPECT_EQ(Text(0), "ABCDEF");
+  EXPECT_EQ(ErrorLine(), kMax6);
+  Type(0, "G");
+  EXPECT_EQ(ErrorLine(), "Max length reached! Only 7 characters allowed!");
+  Type(0, "H");
+  EXPECT_EQ(Text(0), "ABCDEFG");
+  EXPECT_EQ(ErrorLine(),
+            "Max length reached! Only 7characters allowed! 7th character cannot be a wide "
+            "character, M, W, @, *, &&.");
+}
+
+TEST_F(RowKeys, ReturnIsSwallowedSilentlyAndTheUpArrowIsNamed) {
+  Type(0, "AB");
+  Key(0, Qt::Key_Return);
+  Key(0, Qt::Key_Enter);
+  EXPECT_EQ(Text(0), "AB");
+  EXPECT_EQ(ErrorLine(), "");
+  Key(0, Qt::Key_Up);
+  EXPECT_EQ(ErrorLine(), "The key, '↑', is not supported!");
+  EXPECT_EQ(w.Lbl_ErrMsg().TextColor(), 0xFF0000u);
+  Key(0, Qt::Key_Home);
+  EXPECT_EQ(ErrorLine(), "The key, 'Home', is not supported!");
+  EXPECT_EQ(w.Txt_Msg(0).SelStart(), 2);  // Home did not move the caret
+  Type(0, "[");
+  EXPECT_EQ(Text(0), "AB");
+}
+
+// Text composed by an input method meets the same rules as typed keys.
+TEST_F(RowKeys, ComposedTextIsTypedThroughTheKeyRules) {
+  auto commit = [&](int row, const char* text) {
+    QInputMethodEvent e;
+    e.setCommitString(QString::fromUtf8(text));
+    QApplication::sendEvent(Edit(row), &e);
+  };
+  commit(0, "a");
+  EXPECT_EQ(Text(0), "A");
+  EXPECT_EQ(w.Chk_Msg(0).State(), 1);
+  commit(0, "é");
+  EXPECT_EQ(Text(0), "A");
+  EXPECT_EQ(ErrorLine(), "The key, 'é', is not supported!");
+  SetRow(1, kHold, kBig);
+  commit(1, "abcdef");
+  EXPECT_EQ(Text(1), "ABCD");
+  EXPECT_EQ(ErrorLine(), "Max length reached! Only 4 characters allowed!");
+}
+
+TEST_F(RowKeys, TheEnableBoxFollowsTheTextOnKeyRelease) {
+  Type(2, "A");
+  EXPECT_EQ(w.Chk_Msg(2).State(), 1);
+  Key(2, Qt::Key_Backspace);
+  EXPECT_EQ(w.Chk_Msg(2).State(), 0);
+  // A refused key is released too.
+  w.Txt_Msg(2).SetText("X");
+  Key(2, Qt::Key_Escape);
+  EXPECT_EQ(w.Chk_Msg(2).State(), 1);
+}
+
+TEST_F(RowKeys, PasteIsCutToTheRoomAndLeavesTheCutTextOnTheClipboard) {
+  SetClipboard("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+  Ctrl(0, Qt::Key_V);
+  EXPECT_EQ(Text(0), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_EQ(ClipboardText(), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_EQ(w.Chk_Msg(0).State(), 1);
+  // At the limit the limit message comes instead of the paste.
+  Ctrl(0, Qt::Key_V);
+  EXPECT_EQ(Text(0), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_EQ(ErrorLine(), "Max length reached! Only 25 characters allowed!");
+}
+
+TEST_F(RowKeys, PasteIntoAHoldRowInTheSmallFontIsRefusedByAMessageBox) {
+  SetRow(0, kHold, kSmall);
+  SetClipboard("HELLO");
+  DialogRequest asked;
+  int boxes = 0;
+  SetDialogHandler([&](const DialogRequest& r) {
+    asked = r;
+    ++boxes;
+    return DialogAnswer{};
+  });
+  Ctrl(0, Qt::Key_V);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(asked.text,
+            "'Command'+'v' is disabled in this mode! \n\nPlease type your message in textbox or "
+            "change display effect or font size!");
+  EXPECT_EQ(asked.buttons, 16);
+  EXPECT_EQ(asked.title, "Message");
+  EXPECT_EQ(Text(0), "");
+  EXPECT_EQ(ClipboardText(), "HELLO");
+}
+
+TEST_F(RowKeys, CopyAndCutTheSelection) {
+  Type(0, "HELLO");
+  w.Txt_Msg(0).SetSelStart(1);
+  w.Txt_Msg(0).SetSelLength(3);
+  Ctrl(0, Qt::Key_C);
+  EXPECT_EQ(ClipboardText(), "ELL");
+  EXPECT_EQ(Text(0), "HELLO");
+  SetClipboard("");
+  Ctrl(0, Qt::Key_X);
+  EXPECT_EQ(ClipboardText(), "ELL");
+  EXPECT_EQ(Text(0), "HO");
+  Ctrl(0, Qt::Key_Q);  // any other Command key: nothing
+  EXPECT_EQ(Text(0), "HO");
+  EXPECT_EQ(ErrorLine(), "");
+}
+
+TEST_F(RowKeys, AContextualClickIsSwallowed) {
+  Type(0, "ABCDEF");
+  ASSERT_EQ(w.Txt_Msg(0).SelStart(), 6);
+  QTest::mouseClick(Edit(0), Qt::LeftButton, Qt::ControlModifier, QPoint(3, 10));
+  EXPECT_EQ(w.Txt_Msg(0).SelStart(), 6);
+  QTest::mouseClick(Edit(0), Qt::LeftButton, Qt::NoModifier, QPoint(3, 10));
+  EXPECT_EQ(w.Txt_Msg(0).SelStart(), 0);
+}
+
+TEST_F(RowKeys, TabMovesToTheNextRowBelowTheLimitOnly) {
+  QWidget* top = Edit(0)->window();
+  w.Txt_Msg(3).SetFocus();
+  Key(3, Qt::Key_Tab);
+  EXPECT_EQ(top->focusWidget(), Edit(4));
+  EXPECT_EQ(Text(3), "");
+  SetRow(4, kHold, kBig);
+  Type(4, "ABCD");
+  Key(4, Qt::Key_Tab);
+  EXPECT_EQ(top->focusWidget(), Edit(4));
+  EXPECT_EQ(ErrorLine(), "Max length reached! Only 4 characters allowed!");
+}
+
+TEST_F(RowKeys, AKeyTakesDownTheFilePath) {
+  w.Lbl_FileName().SetText("File Opened: /home/user/sign.qmx");
+  Key(0, Qt::Key_Left);
+  EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: ");
+}
+
+TEST_F(RowKeys, ATextSetInCodeIsKeptUntilTheNextKey) {
+  SetRow(0, kHold, kSmall);
+  w.Txt_Msg(0).SetText("ABCDEFGHIJ");
+  EXPECT_EQ(Text(0), "ABCDEFGHIJ");
+  Key(0, Qt::Key_Right);
+  EXPECT_EQ(Text(0), "ABCDEFG");
+}
+
+// A keyboard edit leaves something to save even when the enable box does not change.
+TEST_F(RowKeys, KeyboardEditsMarkTheMessageSetUnsaved) {
+  struct Step {
+    const char* what;
+    std::function<void(RowKeys&)> keys;
+    bool edits;
+  };
+  const Step steps[] = {
+      {"type", [](RowKeys& t) { t.Type(0, "C"); }, true},
+      {"backspace", [](RowKeys& t) { t.Key(0, Qt::Key_Backspace); }, true},
+      {"delete",
+       [](RowKeys& t) {
+         t.w.Txt_Msg(0).SetSelStart(0);
+         t.Key(0, Qt::Key_Delete);
+       },
+       true},
+      {"delete at the end", [](RowKeys& t) { t.Key(0, Qt::Key_Delete); }, false},
+      {"paste",
+       [](RowKeys& t) {
+         SetClipboard("Z");
+         t.Ctrl(0, Qt::Key_V);
+       },
+       true},
+      {"cut",
+       [](RowKeys& t) {
+         t.w.Txt_Msg(0).SetSelStart(0);
+         t.w.Txt_Msg(0).SetSelLength(1);
+         t.Ctrl(0, Qt::Key_X);
+       },
+       true},
+      {"arrow", [](RowKeys& t) { t.Key(0, Qt::Key_Left); }, false},
+      {"copy", [](RowKeys& t) { t.Ctrl(0, Qt::Key_C); }, false},
+      {"refused", [](RowKeys& t) { t.Key(0, Qt::Key_Escape); }, false},
+  };
+  for (const Step& s : steps) {
+    w.Txt_Msg(0).SetText("AB");
+    w.Chk_Msg(0).SetState(1);
+    w.flag_saved = true;  // as after a save
+    s.keys(*this);
+    EXPECT_EQ(w.flag_saved, !s.edits) << s.what;
+  }
+}
+
+}  // namespace
