@@ -3,10 +3,9 @@
 // same board, so glyphs side by side and the empty board meet without a seam.
 #pragma once
 
-#include <functional>
-
 #include <QImage>
 #include <QRect>
+#include <functional>
 
 class QPainter;
 

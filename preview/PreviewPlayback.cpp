@@ -1,0 +1,71 @@
+// The preview window's handlers: Start/Stop, Close, the playback tick and the canvases' paints.
+#include "preview/MainRow.h"
+#include "preview/Preview.h"
+
+namespace {
+
+constexpr const char* kNoMessage = "Please enter at least ONE message.";
+constexpr Color kRed = 0xFF0000;
+
+}  // namespace
+
+bool Preview::IsRowUsable(int row) {
+  preview::MainRow r(row);
+  return preview::IsUsable(r);
+}
+
+void Preview::Btn_Start_Stop_Action(PushButton& sender) {
+  bool anyUsable = false;
+  for (int row = 0; row < preview::kMessageCount && !anyUsable; ++row) anyUsable = IsRowUsable(row);
+  if (!anyUsable) {
+    // Refused whatever the caption says: a Stop while no row is usable leaves playback running.
+    Lbl_PreviewError().SetText(kNoMessage);
+    Lbl_PreviewError().SetTextColor(kRed);
+    return;
+  }
+  Lbl_PreviewError().SetText("");
+  const String caption = sender.Caption();
+  if (caption == "Start") {
+    sender.SetCaption("Stop");
+    Timer1().SetMode(Timer::ModeMultiple);
+  } else if (caption == "Stop") {
+    sender.SetCaption("Start");
+    tokenCurrentPlayMsg = 1;
+    for (int n = 1; n <= preview::kMessageCount; ++n) MessageCanvas(n).SetVisible(false);
+    xpos = preview::kDisplayWidth;
+    cntTimeElapse = 0;
+    Timer1().SetMode(Timer::ModeOff);
+  }
+}
+
+void Preview::Btn_Close_Action(PushButton&) { Instance().Close(); }
+
+void Preview::Timer1_Action(Timer&) {
+  const auto k = preview::TickMessage(*this);
+  if (!k) return;
+  Canvas& current = MessageCanvas(*k);
+  current.Invalidate();
+  for (int n = 1; n <= preview::kMessageCount; ++n) MessageCanvas(n).SetVisible(n == *k);
+  preview::MainRow row(*k - 1);
+  if (preview::PlayTick(*this, row) == preview::TickResult::HoldEnded) current.SetVisible(false);
+}
+
+void Preview::PaintRow(int r, Graphics& g) {
+  preview::MainRow row(r);
+  const auto font = preview::PaintFont(row);
+  if (!font) return;
+  const String text = row.Text();
+  const rt::Ref<Picture> picture =
+      *font == preview::GlyphFont::Big ? makeMsgImageBigFont(text) : makeMsgImageSmallFont(text);
+  preview::PlacePicture(*this, picture->Width(), row.Effect());
+  g.DrawPicture(picture, xpos, ypos);
+}
+
+void Preview::Canvas1_Paint(Canvas&, Graphics& g) { PaintRow(0, g); }
+void Preview::Canvas2_Paint(Canvas&, Graphics& g) { PaintRow(1, g); }
+void Preview::Canvas3_Paint(Canvas&, Graphics& g) { PaintRow(2, g); }
+void Preview::Canvas4_Paint(Canvas&, Graphics& g) { PaintRow(3, g); }
+void Preview::Canvas5_Paint(Canvas&, Graphics& g) { PaintRow(4, g); }
+void Preview::Canvas6_Paint(Canvas&, Graphics& g) { PaintRow(5, g); }
+void Preview::Canvas7_Paint(Canvas&, Graphics& g) { PaintRow(6, g); }
+void Preview::Canvas8_Paint(Canvas&, Graphics& g) { PaintRow(7, g); }

@@ -1,0 +1,76 @@
+// Widget tests of the preview: the main window's rows set through its controls, the preview
+// opened through the main window's Preview button, and paints drawn onto plain pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+#include <QTest>
+#include <QWidget>
+
+#include "MainRows.h"
+#include "app/Main.h"
+#include "app/Startup.h"
+#include "gui/Dialogs.h"
+#include "gui/Picture.h"
+#include "preview/Preview.h"
+#include "runtime/Runtime.h"
+
+namespace preview::testing {
+
+// What canvas n's Paint handler draws, on a transparent picture of the display's size.
+inline rt::Ref<Picture> PaintCanvas(Preview& p, int n) {
+  auto surface = rt::New<Picture>(kDisplayWidth, kDisplayHeight);
+  Canvas& canvas = p.MessageCanvas(n);
+  canvas.Paint(canvas, surface->Graphics());
+  return surface;
+}
+
+inline bool AnythingDrawn(const Picture& pic, QRect area) {
+  const QImage& image = pic._Image();
+  area = area.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qAlpha(image.pixel(x, y)) != 0) return true;
+  return false;
+}
+
+// Whether the area of pic at (x, y) holds exactly the glyph picture.
+inline bool ShowsGlyph(const Picture& pic, int x, int y, const rt::Ref<Picture>& glyph) {
+  if (!glyph) return false;
+  const QImage want = glyph->_Image().convertToFormat(QImage::Format_RGB32);
+  const QImage got =
+      pic._Image().copy(x, y, want.width(), want.height()).convertToFormat(QImage::Format_RGB32);
+  return got == want;
+}
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!rt::getAppObject()) _NewAppInstance();
+    // The preview asks nothing; a dialog here is a fault, and must not hang the test.
+    SetDialogHandler([](const DialogRequest& r) {
+      ADD_FAILURE() << "unexpected dialog: " << r.text;
+      return DialogAnswer{kMsgResultCancel, ""};
+    });
+    Main::Instance();
+  }
+  void TearDown() override { SetDialogHandler({}); }
+
+  // The main window's Preview button, then the window it shows.  A new window is waited for
+  // until it is on screen, so that its canvases paint; an open one is taken as it is, without
+  // processing events.
+  Preview& PressPreview() {
+    const bool isNew = OpenPreviewWindow() == nullptr;
+    Main::Instance().Btn_PreView().Push();
+    Preview* p = OpenPreviewWindow();
+    if (!p) throw std::runtime_error("no preview window");
+    if (isNew) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(p->_ContentArea()->window()));
+    }
+    return *p;
+  }
+};
+
+}  // namespace preview::testing
