@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "gui/Dialogs.h"
+#include "gui/MainRunLoopBridge.h"
 #include "gui/Window.h"
 #include "gui/detail/Convert.h"
 #include "gui/detail/MenuBuilder.h"
@@ -16,6 +17,8 @@ void InstallKeyStateFilter(QApplication& app);
 struct GuiApplication::Impl {
   Impl(int& argc, char** argv) : app(argc, argv) {}
   QApplication app;
+  // The platform's main run loop (the plug-ins' notification sources) runs inside Qt's.
+  MainRunLoopBridge runLoop;
 };
 
 GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {

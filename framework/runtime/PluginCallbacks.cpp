@@ -1,0 +1,326 @@
+// The host callbacks that plug-ins resolve by name, and the resolver that hands them out.
+// No C++ exception leaves a callback towards plug-in code: a failure becomes the pending
+// exception that the program sees once the plug-in has returned.
+#include <CoreFoundation/CFURL.h>
+#include <CoreServices/Files.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "runtime/Date.h"
+#include "runtime/Dictionary.h"
+#include "runtime/FolderItem.h"
+#include "runtime/MemoryBlock.h"
+#include "runtime/ObjectArray.h"
+#include "runtime/PluginClasses.h"
+#include "runtime/PluginHost.h"
+#include "runtime/PluginValues.h"
+#include "runtime/Runtime.h"
+
+namespace rt {
+namespace {
+
+using ObjectHandle = REALobjectOpaque*;
+using StringHandle = REALstringOpaque*;
+
+template <class R, class F>
+R Guarded(R fallback, F&& f) {
+  try {
+    return f();
+  } catch (...) {
+    KeepPendingException(std::current_exception());
+    return fallback;
+  }
+}
+
+ObjectHandle Give(Ref<Object> o) { return Handle(o.Detach()); }
+
+ObjectHandle Box(Variant v) {
+  return Guarded<ObjectHandle>(nullptr, [&] { return Give(New<VariantObject>(std::move(v))); });
+}
+
+// --- version and registration ---
+
+double GetRBVersion() { return RuntimeGetRBVersion(); }
+
+void RegisterPluginVersion(int32_t) {
+  // The record's first word carries the version the plug-in chose; nothing else depends on it.
+}
+
+void RegisterClassRecord(Word* rec) {
+  Guarded(false, [&] { return RegisterPluginClassRecord(rec); });
+}
+
+// --- objects and events ---
+
+ObjectHandle NewInstance(const char* className) {
+  if (!className) return nullptr;
+  return Guarded<ObjectHandle>(nullptr, [&] {
+    auto& registry = ClassRegistry::Get();
+    ClassInfo* c = registry.Find(className);
+    if (!c) return ObjectHandle{};
+    if (c->kind == ClassInfo::Kind::Runtime) return c->factory ? Give(c->factory()) : nullptr;
+    registry.ResolveSupers();
+    return Give(PluginInstance::Create(*c));
+  });
+}
+
+PluginFunction GetEventInstance(ObjectHandle object, Word eventWord) {
+  auto* inst = dynamic_cast<PluginInstance*>(FromHandle(object));
+  const PluginEventInfo* event = ClassRegistry::Get().FindEvent(eventWord);
+  if (!inst || !event) return nullptr;
+  for (const ClassInfo* c = &inst->Class(); c && c != event->owner; c = c->super) {
+    for (const auto& h : c->handlers)
+      if (StrEqual(h.event, event->name)) return h.handler;
+  }
+  return nullptr;
+}
+
+void LockObject(ObjectHandle o) {
+  if (o) FromHandle(o)->Retain();
+}
+void UnlockObject(ObjectHandle o) {
+  if (o) FromHandle(o)->Release();
+}
+void LockString(StringHandle s) {
+  if (s) FromHandle(s)->Retain();
+}
+void UnlockString(StringHandle s) {
+  if (s) FromHandle(s)->Release();
+}
+
+// --- strings and properties ---
+
+StringHandle BuildString(const void* bytes, int32_t length) {
+  if (length < 0 || (!bytes && length > 0)) return nullptr;
+  return Guarded<StringHandle>(nullptr, [&] {
+    std::string text(static_cast<const char*>(bytes), static_cast<size_t>(length));
+    return Handle(new HostString(std::move(text), kEncodingUnknown));
+  });
+}
+
+void SetStringEncoding(StringHandle s, uint32_t encoding) {
+  if (s) FromHandle(s)->SetEncoding(encoding);
+}
+
+int32_t SetPropValueString(ObjectHandle object, const char* prop, StringHandle value) {
+  Object* o = FromHandle(object);
+  if (!o || !prop) return 0;
+  return Guarded<int32_t>(0, [&]() -> int32_t {
+    const ClassInfo* c = ClassRegistry::Get().ClassOf(o);
+    if (!c) return 0;
+    if (auto* inst = dynamic_cast<PluginInstance*>(o)) {
+      const auto* p = c->FindProperty(prop);
+      if (!p || !p->direct || !StrEqual(p->type, "String")) return 0;
+      stringSetter(inst, int32_t(PluginInstance::DataOffset()) + p->param,
+                   HostStringText(FromHandle(value)));
+      return 1;
+    }
+    return c->setString && c->setString(o, prop, FromHandle(value)) ? 1 : 0;
+  });
+}
+
+int32_t SetPropValueInteger(ObjectHandle object, const char* prop, int32_t value) {
+  Object* o = FromHandle(object);
+  if (!o || !prop) return 0;
+  return Guarded<int32_t>(0, [&]() -> int32_t {
+    const ClassInfo* c = ClassRegistry::Get().ClassOf(o);
+    if (!c) return 0;
+    if (auto* inst = dynamic_cast<PluginInstance*>(o)) {
+      const auto* p = c->FindProperty(prop);
+      if (!p || !p->direct || !StrEqual(p->type, "Integer")) return 0;
+      intSetter(inst, int32_t(PluginInstance::DataOffset()) + p->param, value);
+      return 1;
+    }
+    return c->setInteger && c->setInteger(o, prop, value) ? 1 : 0;
+  });
+}
+
+// --- exceptions and methods ---
+
+void RaiseException(ObjectHandle exception) {
+  Object* o = FromHandle(exception);
+  if (!o) return;
+  if (auto* e = dynamic_cast<ExceptionObject*>(o))
+    KeepPendingException(e->ToException());
+  else
+    KeepPendingException(std::make_exception_ptr(
+        RuntimeException("A plug-in raised an object of class " + o->ClassName() + ".")));
+}
+
+PluginFunction LoadObjectMethod(ObjectHandle object, const char* declaration) {
+  if (!object || !declaration) return nullptr;
+  const ClassInfo* c = ClassRegistry::Get().ClassOf(FromHandle(object));
+  return c ? c->FindMethod(declaration) : nullptr;
+}
+
+ObjectHandle GetTrueFolderItem(StringHandle path, int32_t pathMode) {
+  return Guarded<ObjectHandle>(nullptr, [&]() -> ObjectHandle {
+    std::string text = HostStringText(FromHandle(path));
+    if (text.empty()) return nullptr;
+    if (pathMode == 2) {  // a file URL
+      CFStringRef s = CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8);
+      CFURLRef url = s ? CFURLCreateWithString(nullptr, s, nullptr) : nullptr;
+      UInt8 buf[4096];
+      bool ok = url && CFURLGetFileSystemRepresentation(url, true, buf, sizeof buf);
+      if (url) CFRelease(url);
+      if (s) CFRelease(s);
+      if (!ok) return nullptr;
+      text = reinterpret_cast<char*>(buf);
+    }
+    // Native and shell paths alike: an absolute path; a relative one names nothing, since the
+    // current folder means nothing to the program.
+    if (text[0] != '/') return nullptr;
+    return Give(New<FolderItem>(std::filesystem::path(text).lexically_normal()));
+  });
+}
+
+PluginFunction LoadGlobalMethod(const char*, const char* declaration) {
+  if (declaration &&
+      StrEqual(declaration, "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem"))
+    return reinterpret_cast<PluginFunction>(&GetTrueFolderItem);
+  return nullptr;
+}
+
+// --- Variants ---
+
+ObjectHandle StringToVariant(StringHandle s) { return Box(Variant(HostStringText(FromHandle(s)))); }
+ObjectHandle IntegerToVariant(int32_t v) { return Box(Variant::FromInteger(v)); }
+ObjectHandle DoubleToVariant(double v) { return Box(Variant(v)); }
+ObjectHandle BooleanToVariant(int32_t v) { return Box(Variant(v != 0)); }
+ObjectHandle Int64ToVariant(int64_t v) { return Box(Variant::FromInt64(v)); }
+
+// --- arrays ---
+
+ObjectHandle CreateArray(int32_t elementType, int32_t upperBound) {
+  if (elementType != 4 || upperBound < -1) return nullptr;  // object arrays only
+  return Guarded<ObjectHandle>(nullptr, [&] { return Give(New<ObjectArray>(upperBound)); });
+}
+
+int32_t ArrayUBound(ObjectHandle array) {
+  auto* a = dynamic_cast<ObjectArray*>(FromHandle(array));
+  return a ? a->UBound() : -1;
+}
+
+void ArraySet(ObjectHandle array, ObjectHandle value, int32_t index) {
+  auto* a = dynamic_cast<ObjectArray*>(FromHandle(array));
+  if (!a) return KeepPendingException(std::make_exception_ptr(NilObjectException()));
+  Guarded(0, [&] {
+    a->SetItem(index, Ref<Object>::Borrow(FromHandle(value)));
+    return 0;
+  });
+}
+
+void ArrayInsert(ObjectHandle array, int32_t index, ObjectHandle value) {
+  auto* a = dynamic_cast<ObjectArray*>(FromHandle(array));
+  if (!a) return KeepPendingException(std::make_exception_ptr(NilObjectException()));
+  Guarded(0, [&] {
+    a->Insert(index, Ref<Object>::Borrow(FromHandle(value)));
+    return 0;
+  });
+}
+
+PluginFunction ArraySetProc(ObjectHandle array) {
+  return dynamic_cast<ObjectArray*>(FromHandle(array)) ? reinterpret_cast<PluginFunction>(&ArraySet)
+                                                       : nullptr;
+}
+
+PluginFunction ArrayInsertProc(ObjectHandle array) {
+  return dynamic_cast<ObjectArray*>(FromHandle(array))
+             ? reinterpret_cast<PluginFunction>(&ArrayInsert)
+             : nullptr;
+}
+
+// --- memory blocks and folder items ---
+
+ObjectHandle NewMemoryBlock(int32_t size) {
+  if (size < 0) return nullptr;
+  try {
+    return Give(New<MemoryBlock>(static_cast<size_t>(size)));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void* MemoryBlockGetPtr(ObjectHandle block) {
+  auto* m = dynamic_cast<MemoryBlock*>(FromHandle(block));
+  return m ? m->Data() : nullptr;
+}
+
+ObjectHandle FolderItemFromFSSpec(const FSSpec* spec) {
+  UInt8 path[4096];
+  if (!spec || TDEFSSpecMakePath(spec, path, sizeof path) != noErr) return nullptr;
+  return Guarded<ObjectHandle>(nullptr, [&] {
+    return Give(New<FolderItem>(std::filesystem::path(reinterpret_cast<char*>(path))));
+  });
+}
+
+ObjectHandle FolderItemFromParentFSRef(const FSRef* parent, const HFSUniStr255* name) {
+  UInt8 path[4096];
+  if (!parent || !name || name->length == 0 || name->length > 255) return nullptr;
+  if (FSRefMakePath(parent, path, sizeof path) != noErr) return nullptr;
+  CFStringRef leafCF = CFStringCreateWithCharacters(nullptr, name->unicode, name->length);
+  char leaf[1024] = {};
+  bool ok = leafCF && CFStringGetCString(leafCF, leaf, sizeof leaf, kCFStringEncodingUTF8);
+  if (leafCF) CFRelease(leafCF);
+  std::string leafText(leaf);
+  if (!ok || leafText == "." || leafText == ".." || leafText.find('/') != std::string::npos)
+    return nullptr;
+  return Guarded<ObjectHandle>(nullptr, [&] {
+    return Give(New<FolderItem>(std::filesystem::path(reinterpret_cast<char*>(path)) / leafText));
+  });
+}
+
+template <class F>
+PluginFunction Fn(F* f) {
+  return reinterpret_cast<PluginFunction>(f);
+}
+
+const std::unordered_map<std::string, PluginFunction>& Callbacks() {
+  static const std::unordered_map<std::string, PluginFunction> table = {
+      {"REALGetRBVersion", Fn(&GetRBVersion)},
+      {"RegisterPluginVersion", Fn(&RegisterPluginVersion)},
+      {"PluginRegisterClass", Fn(&RegisterClassRecord)},
+      {"PluginNewInstance", Fn(&NewInstance)},
+      {"GetEventInstance", Fn(&GetEventInstance)},
+      {"REALLockObject", Fn(&LockObject)},
+      {"REALUnlockObject", Fn(&UnlockObject)},
+      {"REALLockString", Fn(&LockString)},
+      {"REALUnlockString", Fn(&UnlockString)},
+      {"REALBuildString", Fn(&BuildString)},
+      {"REALSetStringEncoding", Fn(&SetStringEncoding)},
+      {"REALSetPropValueString", Fn(&SetPropValueString)},
+      {"REALSetPropValueInteger", Fn(&SetPropValueInteger)},
+      {"REALSetPropValueInt", Fn(&SetPropValueInteger)},
+      {"RuntimeRaiseException", Fn(&RaiseException)},
+      {"REALLoadObjectMethod", Fn(&LoadObjectMethod)},
+      {"REALLoadGlobalMethod", Fn(&LoadGlobalMethod)},
+      {"StringToVariant", Fn(&StringToVariant)},
+      {"IntegerToVariant", Fn(&IntegerToVariant)},
+      {"Int32ToVariant", Fn(&IntegerToVariant)},
+      {"DoubleToVariant", Fn(&DoubleToVariant)},
+      {"BooleanToVariant", Fn(&BooleanToVariant)},
+      {"Int64ToVariant", Fn(&Int64ToVariant)},
+      {"RuntimeArrayCreateSingleDimBoundedArray", Fn(&CreateArray)},
+      {"RuntimeUBound", Fn(&ArrayUBound)},
+      {"PluginObjectArraySetProc", Fn(&ArraySetProc)},
+      {"RuntimeArrayDirectGetSetProc", Fn(&ArraySetProc)},
+      {"PluginObjectArrayInsertProc", Fn(&ArrayInsertProc)},
+      {"RuntimeArrayDirectGetInsertProc", Fn(&ArrayInsertProc)},
+      {"newMemoryBlock", Fn(&NewMemoryBlock)},
+      {"memoryBlockGetPtr", Fn(&MemoryBlockGetPtr)},
+      {"FolderItemFromFSSpec", Fn(&FolderItemFromFSSpec)},
+      {"REALFolderItemFromParentFSRef", Fn(&FolderItemFromParentFSRef)},
+  };
+  return table;
+}
+
+}  // namespace
+
+PluginFunction PluginResolve(const char* name) {
+  if (!name) return nullptr;
+  auto it = Callbacks().find(name);
+  return it == Callbacks().end() ? nullptr : it->second;
+}
+
+}  // namespace rt

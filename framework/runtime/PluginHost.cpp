@@ -1,0 +1,297 @@
+#include "runtime/PluginHost.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <deque>
+#include <map>
+
+#include "runtime/Date.h"
+#include "runtime/Dictionary.h"
+#include "runtime/MemoryBlock.h"
+#include "runtime/PluginClasses.h"
+#include "runtime/PluginValues.h"
+#include "runtime/Runtime.h"
+
+namespace rt {
+namespace {
+
+struct HostState {
+  int depth = 0;
+  std::exception_ptr pending;
+  std::map<std::string, void*> loaded;  // absolute path to library handle
+  std::deque<PluginEntrypointsTable> tables;
+  bool classesRegistered = false;
+};
+
+HostState& State() {
+  static HostState* s = new HostState();
+  return *s;
+}
+
+// --- the runtime classes' methods as plug-ins call them ---
+
+void DictionarySetValue(REALobjectOpaque* d, REALobjectOpaque* key, REALobjectOpaque* value) {
+  auto* dict = dynamic_cast<Dictionary*>(FromHandle(d));
+  if (!dict) {
+    KeepPendingException(std::make_exception_ptr(NilObjectException()));
+    return;
+  }
+  dict->SetValue(VariantOf(FromHandle(key)), VariantOf(FromHandle(value)));
+}
+
+REALobjectOpaque* DictionaryGetValue(REALobjectOpaque* d, REALobjectOpaque* key) {
+  auto* dict = dynamic_cast<Dictionary*>(FromHandle(d));
+  if (!dict) {
+    KeepPendingException(std::make_exception_ptr(NilObjectException()));
+    return nullptr;
+  }
+  Variant v = dict->Lookup(VariantOf(FromHandle(key)), Variant());
+  if (v.IsNil()) return nullptr;
+  return Handle(New<VariantObject>(v).Detach());
+}
+
+void DateSet(REALobjectOpaque* d, int32_t year, int32_t month, int32_t day, int32_t hour,
+             int32_t minute, int32_t second) {
+  auto* date = dynamic_cast<Date*>(FromHandle(d));
+  if (!date) return;
+  date->SetYear(year);
+  date->SetMonth(month);
+  date->SetDay(day);
+  date->SetHour(hour);
+  date->SetMinute(minute);
+  date->SetSecond(second);
+}
+
+bool DateSetInteger(Object* o, std::string_view name, int32_t v) {
+  auto* d = dynamic_cast<Date*>(o);
+  if (!d) return false;
+  if (StrEqual(name, "Year"))
+    d->SetYear(v);
+  else if (StrEqual(name, "Month"))
+    d->SetMonth(v);
+  else if (StrEqual(name, "Day"))
+    d->SetDay(v);
+  else if (StrEqual(name, "Hour"))
+    d->SetHour(v);
+  else if (StrEqual(name, "Minute"))
+    d->SetMinute(v);
+  else if (StrEqual(name, "Second"))
+    d->SetSecond(v);
+  else
+    return false;
+  return true;
+}
+
+ClassInfo RuntimeClass(std::string name, std::function<Ref<Object>()> factory) {
+  ClassInfo c;
+  c.kind = ClassInfo::Kind::Runtime;
+  c.name = std::move(name);
+  c.factory = std::move(factory);
+  return c;
+}
+
+uint8_t* Field(Object* object, int32_t offset, size_t size) {
+  if (!object) throw NilObjectException();
+  auto* inst = dynamic_cast<PluginInstance*>(object);
+  const auto start = static_cast<int64_t>(PluginInstance::DataOffset());
+  if (!inst || offset < start || offset + int64_t(size) > start + int64_t(inst->DataSize()))
+    throw RuntimeException("The object has no property at offset " + std::to_string(offset) + ".");
+  return reinterpret_cast<uint8_t*>(inst) + offset;
+}
+
+}  // namespace
+
+void RuntimeInitExternalClasses() {
+  auto& s = State();
+  if (RuntimeGetRBVersion() == 0) RuntimeSetRBVersion(kHostVersion);
+  if (s.classesRegistered) return;
+  s.classesRegistered = true;
+  auto& registry = ClassRegistry::Get();
+
+  ClassInfo dict = RuntimeClass("Dictionary", [] { return Ref<Object>(New<Dictionary>()); });
+  dict.methods = {
+      {"Value(key As Variant, Assigns _value As Variant)",
+       reinterpret_cast<PluginFunction>(&DictionarySetValue)},
+      {"Value(key As Variant) As Variant", reinterpret_cast<PluginFunction>(&DictionaryGetValue)},
+  };
+  registry.Add(std::move(dict));
+
+  ClassInfo date = RuntimeClass("Date", [] { return Ref<Object>(New<Date>()); });
+  date.methods = {
+      {"Year as Integer, Month as Integer = 1, Day as Integer = 1, hour as Integer = 0, "
+       "minute as Integer = 0, second as Integer = 0",
+       reinterpret_cast<PluginFunction>(&DateSet)}};
+  date.setInteger = DateSetInteger;
+  registry.Add(std::move(date));
+
+  registry.Add(RuntimeClass("MemoryBlock", [] { return Ref<Object>(New<MemoryBlock>(0)); }));
+
+  for (const char* name :
+       {"RuntimeException", "NilObjectException", "OutOfBoundsException", "IOException",
+        "OutOfMemoryException", "IllegalCastException", "UnsupportedOperationException",
+        "KeyNotFoundException", "TypeMismatchException"}) {
+    ClassInfo e = RuntimeClass(
+        name, [n = std::string(name)] { return Ref<Object>(New<ExceptionObject>(n)); });
+    e.setString = [](Object* o, std::string_view prop, HostString* v) {
+      auto* ex = dynamic_cast<ExceptionObject*>(o);
+      if (!ex || !StrEqual(prop, "Message")) return false;
+      ex->SetMessage(HostStringText(v));
+      return true;
+    };
+    e.setInteger = [](Object* o, std::string_view prop, int32_t v) {
+      auto* ex = dynamic_cast<ExceptionObject*>(o);
+      if (!ex || !StrEqual(prop, "ErrorNumber")) return false;
+      ex->SetErrorNumber(v);
+      return true;
+    };
+    registry.Add(std::move(e));
+  }
+}
+
+bool RuntimeLoadPlugin(std::string_view fileName) {
+  std::string name(fileName);
+  if (name.empty() || name[0] == '.' || name.find('/') != std::string::npos) return false;
+  const std::string dylib = ".dylib";
+  if (name.size() > dylib.size() &&
+      name.compare(name.size() - dylib.size(), dylib.size(), dylib) == 0)
+    name.replace(name.size() - dylib.size(), dylib.size(), ".so");
+  else if (name.find('.') == std::string::npos)
+    name += ".so";
+  const std::filesystem::path folder = PluginFolder();
+  if (!folder.is_absolute()) return false;
+  const std::string path = (folder / name).string();
+
+  auto& s = State();
+  if (s.loaded.count(path)) return true;
+  void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return false;
+  using Main = void (*)(PluginFunction(*)(const char*));
+  auto main = reinterpret_cast<Main>(::dlsym(lib, "REALPluginMain"));
+  if (!main) {
+    ::dlclose(lib);
+    return false;
+  }
+  s.loaded[path] = lib;
+  try {
+    PluginCall([&] { main(&PluginResolve); });
+  } catch (...) {
+    // Nothing of the binding is reported; the plug-in's classes are what it registered.
+  }
+  return true;
+}
+
+PluginEntrypointsTable& RuntimeAllocatePluginEntrypointsTable(size_t count) {
+  return State().tables.emplace_back(count, nullptr);
+}
+
+PluginFunction RuntimeLookupPluginEntrypoint(std::string_view signature) {
+  auto dot = signature.find('.');
+  if (dot == std::string_view::npos) return nullptr;
+  ClassInfo* c = ClassRegistry::Get().Find(signature.substr(0, dot));
+  if (!c || c->kind != ClassInfo::Kind::Plugin) return nullptr;
+  std::string_view member = signature.substr(dot + 1);
+  if (member == "__init") return c->constructor;
+  if (member == "__exit") return c->destructor;
+  for (const auto& m : c->methods)
+    if (m.declaration == member) return m.function;
+  return nullptr;
+}
+
+void ResolvePluginClasses() { ClassRegistry::Get().ResolveSupers(); }
+
+int32_t GetPluginPropertyParam(std::string_view className, std::string_view propertyName, int) {
+  auto& registry = ClassRegistry::Get();
+  registry.ResolveSupers();
+  ClassInfo* c = registry.Find(className);
+  if (!c || !c->PluginBase()) return -1;
+  const auto* p = c->FindProperty(propertyName);
+  if (!p || !p->direct || p->param < 0) return -1;
+  return static_cast<int32_t>(PluginInstance::DataOffset()) + p->param;
+}
+
+int32_t intGetter(Object* object, int32_t offset) {
+  int32_t v;
+  std::memcpy(&v, Field(object, offset, sizeof v), sizeof v);
+  return v;
+}
+
+String stringGetter(Object* object, int32_t offset) {
+  HostString* s;
+  std::memcpy(&s, Field(object, offset, sizeof s), sizeof s);
+  return HostStringText(s);
+}
+
+Ref<Object> objGetter(Object* object, int32_t offset) {
+  Object* o;
+  std::memcpy(&o, Field(object, offset, sizeof o), sizeof o);
+  return Ref<Object>::Borrow(o);
+}
+
+void intSetter(Object* object, int32_t offset, int32_t value) {
+  std::memcpy(Field(object, offset, sizeof value), &value, sizeof value);
+}
+
+void stringSetter(Object* object, int32_t offset, const String& value) {
+  uint8_t* at = Field(object, offset, sizeof(HostString*));
+  HostString* old;
+  std::memcpy(&old, at, sizeof old);
+  HostString* fresh = value.empty() ? nullptr : HostString::FromUtf8(value).Detach();
+  std::memcpy(at, &fresh, sizeof fresh);
+  if (old) old->Release();
+}
+
+void objSetter(Object* object, int32_t offset, Ref<Object> value) {
+  uint8_t* at = Field(object, offset, sizeof(Object*));
+  Object* old;
+  std::memcpy(&old, at, sizeof old);
+  Object* fresh = value.Detach();
+  std::memcpy(at, &fresh, sizeof fresh);
+  if (old) old->Release();
+}
+
+Ref<Object> NewInstanceOf(std::string_view className) {
+  auto& registry = ClassRegistry::Get();
+  ClassInfo* c = registry.Find(className);
+  if (!c) return nullptr;
+  if (c->kind == ClassInfo::Kind::Runtime) return c->factory ? c->factory() : nullptr;
+  registry.ResolveSupers();
+  return PluginCall([&] { return Ref<Object>(PluginInstance::Create(*c)); });
+}
+
+void RegisterPluginSubclass(std::string name, std::string superName,
+                            std::vector<PluginEventHandler> handlers) {
+  auto& registry = ClassRegistry::Get();
+  if (registry.Find(name)) return;
+  ClassInfo c;
+  c.kind = ClassInfo::Kind::Subclass;
+  c.name = std::move(name);
+  c.superName = std::move(superName);
+  c.handlers = std::move(handlers);
+  registry.Add(std::move(c));
+  registry.ResolveSupers();
+}
+
+void KeepPendingException(std::exception_ptr e) {
+  auto& s = State();
+  if (!s.pending) s.pending = std::move(e);
+}
+
+bool HasPendingPluginException() { return State().pending != nullptr; }
+
+void ThrowPendingPluginException() {
+  auto& s = State();
+  if (s.pending) std::rethrow_exception(std::exchange(s.pending, nullptr));
+}
+
+namespace detail {
+PluginCallDepth::PluginCallDepth() { ++State().depth; }
+PluginCallDepth::~PluginCallDepth() { --State().depth; }
+bool PluginCallDepth::Outermost() const { return State().depth == 1; }
+}  // namespace detail
+
+void RunMainRunLoopWork(void (*work)(void*), void* context) {
+  _CallFunctionWithExceptionHandling([&] { PluginCall([&] { work(context); }); });
+}
+
+}  // namespace rt

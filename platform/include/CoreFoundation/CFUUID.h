@@ -1,0 +1,30 @@
+/* CFUUID: 128-bit identifiers. */
+#pragma once
+
+#include "CoreFoundation/CFBase.h"
+
+CF_EXTERN_C_BEGIN
+
+typedef const struct __CFUUID* CFUUIDRef;
+typedef struct {
+  UInt8 byte0, byte1, byte2, byte3, byte4, byte5, byte6, byte7;
+  UInt8 byte8, byte9, byte10, byte11, byte12, byte13, byte14, byte15;
+} CFUUIDBytes;
+
+CF_EXPORT CFTypeID CFUUIDGetTypeID(void);
+/* A random (version 4) identifier. */
+CF_EXPORT CFUUIDRef CFUUIDCreate(CFAllocatorRef alloc);
+CF_EXPORT CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef alloc, CFUUIDBytes bytes);
+/* "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX", hexadecimal; NULL when the text is not of that form. */
+CF_EXPORT CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef alloc, CFStringRef text);
+CF_EXPORT CFStringRef CFUUIDCreateString(CFAllocatorRef alloc, CFUUIDRef uuid);
+/* One shared object per value, never freed: the Get rule applies. */
+CF_EXPORT CFUUIDRef CFUUIDGetConstantUUIDWithBytes(CFAllocatorRef alloc, UInt8 byte0, UInt8 byte1,
+                                                   UInt8 byte2, UInt8 byte3, UInt8 byte4,
+                                                   UInt8 byte5, UInt8 byte6, UInt8 byte7,
+                                                   UInt8 byte8, UInt8 byte9, UInt8 byte10,
+                                                   UInt8 byte11, UInt8 byte12, UInt8 byte13,
+                                                   UInt8 byte14, UInt8 byte15);
+CF_EXPORT CFUUIDBytes CFUUIDGetUUIDBytes(CFUUIDRef uuid);
+
+CF_EXTERN_C_END

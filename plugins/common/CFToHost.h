@@ -1,0 +1,26 @@
+// CoreFoundation values as host values: registry properties of devices become Variants,
+// arrays, Dictionaries, Dates, MemoryBlocks and FolderItems of the host.
+#pragma once
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include "REALplugin.h"
+
+typedef void (*REALDictionarySetter)(REALobjectStruct dictionary, REALobjectStruct key,
+                                     REALobjectStruct value);
+typedef REALobjectStruct (*REALGetTrueFolderItemProc)(REALstringStruct path, int32_t pathMode);
+
+// The host Dictionary being filled and its setter, looked up once per dictionary.  Whoever
+// applies MyCFDictionaryApplierFunction sets LastDictionary to null afterwards.
+extern REALobjectStruct LastDictionary;
+extern REALDictionarySetter LastDictionarySetter;
+// The host's global "GetTrueFolderItem", looked up once for the life of the library.
+extern REALGetTrueFolderItemProc GetTrueFolderItem;
+extern bool doneGetTrueFolderItem;
+
+// A new host value for the CF value (one reference for the caller), or Nil.  The CF value is
+// not consumed.
+REALobjectStruct GetCFTypeAsVariant(CFTypeRef value);
+// CFDictionaryApplyFunction applier: stores key and value, converted, in the host Dictionary
+// given as the context.
+void MyCFDictionaryApplierFunction(const void* key, const void* value, void* context);

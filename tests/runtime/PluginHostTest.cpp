@@ -1,0 +1,252 @@
+// The plug-in host and the plug-ins' support code meeting for real: test plug-ins built from
+// plugins/common, loaded with dlopen, their objects made, read, written, fired and freed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/Dictionary.h"
+#include "runtime/ObjectArray.h"
+#include "runtime/PluginClasses.h"
+#include "runtime/PluginHost.h"
+#include "runtime/Runtime.h"
+
+namespace {
+
+using rt::PluginFunction;
+using Obj = REALobjectOpaque*;
+using Str = REALstringOpaque*;
+
+Obj gFiredBy = nullptr;
+std::vector<std::string> gGone;
+
+int32_t OnFired(Obj self, int32_t value) {
+  gFiredBy = self;
+  return value * 2;
+}
+void OnGone(Obj, Str name) { gGone.push_back(rt::HostStringText(rt::FromHandle(name))); }
+int32_t OnFiredThrows(Obj, int32_t) { throw rt::IOException("from the handler"); }
+
+Obj H(const rt::Ref<rt::Object>& o) { return rt::Handle(o.get()); }
+
+class PluginHostTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
+    rt::RuntimeInitExternalClasses();
+    rt::RuntimeSetRBVersion(rt::kHostVersion);
+    rt::RuntimeLoadPlugin("testwidget.dylib");
+    rt::RuntimeSetRBVersion(2011.0);  // an old host: interface 9, the old record layout
+    rt::RuntimeLoadPlugin("oldwidget.dylib");
+    rt::RuntimeSetRBVersion(rt::kHostVersion);
+    rt::RegisterPluginSubclass("MyWidget", "TestWidget",
+                               {{"Fired", rt::GuardedHandler<&OnFired>::Function()},
+                                {"Gone", rt::GuardedHandler<&OnGone>::Function()}});
+    rt::RegisterPluginSubclass("MyOldWidget", "OldWidget",
+                               {{"Fired", rt::GuardedHandler<&OnFired>::Function()}});
+    rt::RegisterPluginSubclass("AngryWidget", "TestWidget",
+                               {{"Fired", rt::GuardedHandler<&OnFiredThrows>::Function()}});
+    rt::ResolvePluginClasses();
+  }
+  void SetUp() override { live_ = rt::HostLiveCount(); }
+  void TearDown() override {
+    EXPECT_FALSE(rt::HasPendingPluginException());
+    EXPECT_EQ(rt::HostLiveCount(), live_);
+  }
+  static PluginFunction Entry(const std::string& signature) {
+    return rt::RuntimeLookupPluginEntrypoint(signature);
+  }
+  long live_ = 0;
+};
+
+TEST_F(PluginHostTest, LoadsOnlyFromThePluginFolder) {
+  EXPECT_TRUE(rt::RuntimeLoadPlugin("testwidget.dylib"));  // already loaded: not run again
+  EXPECT_FALSE(rt::RuntimeLoadPlugin("nosuch.dylib"));
+  EXPECT_FALSE(rt::RuntimeLoadPlugin("../test-plugins/testwidget.so"));
+  EXPECT_FALSE(rt::RuntimeLoadPlugin(TDE_TEST_PLUGIN_DIR "/testwidget.so"));
+  EXPECT_FALSE(rt::RuntimeLoadPlugin(""));
+
+  // A library in the current folder is not found by its bare name.
+  auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(TDE_TEST_PLUGIN_DIR);
+  rt::SetPluginFolder(std::filesystem::temp_directory_path());
+  EXPECT_FALSE(rt::RuntimeLoadPlugin("oldwidget.so.dylib"));
+  EXPECT_FALSE(rt::RuntimeLoadPlugin("oldwidget.dylib"));
+  rt::SetPluginFolder("relative/plugins");
+  EXPECT_FALSE(rt::RuntimeLoadPlugin("oldwidget.dylib"));
+  std::filesystem::current_path(cwd);
+  rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
+}
+
+TEST_F(PluginHostTest, EntrypointsBySignature) {
+  const std::vector<std::string> signatures = {"TestWidget.__init",
+                                               "TestWidget.__exit",
+                                               "TestWidget.Fire(value as integer)",
+                                               "TestWidget.Make(count as integer) as TestWidget",
+                                               "TestWidget.children as TestWidget()",
+                                               "TestWidget.Fire(Value as Integer)",
+                                               "TestWidget.Nope",
+                                               "Missing.__init",
+                                               "OldWidget.__init"};
+  auto& table = rt::RuntimeAllocatePluginEntrypointsTable(signatures.size());
+  ASSERT_EQ(table.size(), signatures.size());
+  for (size_t k = 0; k < signatures.size(); ++k) table[k] = Entry(signatures[k]);
+  const bool found[] = {true, true, true, true, true, false, false, false, true};
+  for (size_t k = 0; k < signatures.size(); ++k)
+    EXPECT_EQ(table[k] != nullptr, found[k]) << signatures[k];
+  EXPECT_THROW(rt::CallPluginEntry<void>(table[6], H(nullptr)), rt::NilObjectException);
+}
+
+TEST_F(PluginHostTest, FieldsAtResolvedOffsets) {
+  rt::PluginPropertyAccessor countGet{"TestWidget", "Count", 1}, countSet{"TestWidget", "Count", 0};
+  rt::PluginPropertyAccessor labelGet{"MyWidget", "Label", 1}, labelSet{"TestWidget", "Label", 0};
+  auto a = rt::NewInstanceOf("TestWidget"), b = rt::NewInstanceOf("MyWidget");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->ClassName(), "TestWidget");
+  EXPECT_EQ(b->ClassName(), "MyWidget");
+  EXPECT_EQ(rt::intGetter(a.get(), countGet.Offset()), 7);  // set by the class constructor
+  rt::intSetter(b.get(), countSet.Offset(), -3);
+  EXPECT_EQ(rt::intGetter(b.get(), countGet.Offset()), -3);
+  EXPECT_EQ(rt::intGetter(a.get(), countGet.Offset()), 7);
+  EXPECT_TRUE(countGet.resolved && countSet.resolved);
+
+  EXPECT_EQ(rt::stringGetter(a.get(), labelGet.Offset()), "");  // Nil reads as ""
+  rt::stringSetter(a.get(), labelSet.Offset(), "Tarrowick");
+  rt::stringSetter(a.get(), labelSet.Offset(), "Tarrowick 2");
+  EXPECT_EQ(rt::stringGetter(a.get(), labelGet.Offset()), "Tarrowick 2");
+
+  const int32_t props = rt::GetPluginPropertyParam("TestWidget", "props", 1);
+  EXPECT_FALSE(rt::objGetter(a.get(), props));
+  rt::objSetter(a.get(), props, rt::New<rt::Dictionary>());
+  EXPECT_EQ(rt::objGetter(a.get(), props)->ClassName(), "Dictionary");
+
+  EXPECT_EQ(rt::GetPluginPropertyParam("TestWidget", "Nope", 1), -1);
+  EXPECT_EQ(rt::GetPluginPropertyParam("Dictionary", "Count", 1), -1);
+  EXPECT_THROW(rt::intGetter(nullptr, countGet.Offset()), rt::NilObjectException);
+  EXPECT_THROW(rt::intGetter(a.get(), -1), rt::RuntimeException);
+  EXPECT_THROW(rt::intGetter(rt::New<rt::Dictionary>().get(), countGet.Offset()),
+               rt::RuntimeException);
+}
+
+TEST_F(PluginHostTest, MethodsAndOwnership) {
+  auto make = Entry("TestWidget.Make(count as integer) as TestWidget");
+  auto add = Entry("TestWidget.AddChild(child as TestWidget)");
+  auto children = Entry("TestWidget.children as TestWidget()");
+  auto describe = Entry("TestWidget.Describe");
+  auto parent = rt::PluginCall([&] {
+    return rt::Ref<rt::Object>::Adopt(rt::FromHandle(rt::CallPluginEntry<Obj>(make, int32_t{5})));
+  });
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(parent->RefCount(), 1);
+  EXPECT_EQ(rt::intGetter(parent.get(), rt::GetPluginPropertyParam("TestWidget", "Count", 1)), 5);
+  {
+    auto child = rt::NewInstanceOf("MyWidget");
+    rt::CallPluginEntry<void>(add, H(parent), H(child));
+    EXPECT_EQ(child->RefCount(), 2);
+  }
+  auto list = rt::Cast<rt::ObjectArray>(
+      rt::Ref<rt::Object>::Adopt(rt::FromHandle(rt::CallPluginEntry<Obj>(children, H(parent)))));
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->UBound(), 0);
+  EXPECT_EQ(list->Item(0)->ClassName(), "MyWidget");
+
+  rt::CallPluginEntry<void>(describe, H(parent));
+  auto props = rt::Cast<rt::Dictionary>(
+      rt::objGetter(parent.get(), rt::GetPluginPropertyParam("TestWidget", "Props", 1)));
+  ASSERT_TRUE(props);
+  EXPECT_EQ(props->Value("idVendor").IntegerValue(), 0x0403);
+  EXPECT_EQ(props->Value("usb serial number").StringValue(), "FT12AB");
+  EXPECT_TRUE(props->Value("Removable").BooleanValue());
+
+  gGone.clear();
+  list = nullptr;
+  parent = nullptr;  // the last reference: the child goes with its parent
+  EXPECT_EQ(gGone, std::vector<std::string>{"TestWidget"});
+}
+
+TEST_F(PluginHostTest, EventsReachTheSubclassHandlers) {
+  auto fire = Entry("TestWidget.Fire(value as integer)");
+  const int32_t count = rt::GetPluginPropertyParam("TestWidget", "Count", 1);
+  auto mine = rt::NewInstanceOf("MyWidget");
+  rt::CallPluginEntry<void>(fire, H(mine), int32_t{21});
+  EXPECT_EQ(gFiredBy, H(mine));
+  EXPECT_EQ(rt::intGetter(mine.get(), count), 42);
+
+  auto plain = rt::NewInstanceOf("TestWidget");  // no handler: the plug-in is told so
+  rt::CallPluginEntry<void>(fire, H(plain), int32_t{21});
+  EXPECT_EQ(rt::intGetter(plain.get(), count), -1);
+
+  gGone.clear();
+  mine = nullptr;
+  plain = nullptr;
+  EXPECT_EQ(gGone, std::vector<std::string>{"TestWidget"});  // only the subclass handles Gone
+}
+
+TEST_F(PluginHostTest, InterfaceNineRecordsStillFindTheirEvents) {
+  const rt::ClassInfo* old = rt::ClassRegistry::Get().Find("OldWidget");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->version, 9);
+  EXPECT_EQ(old->dataSize % 16, 0u);
+  auto fire = Entry("OldWidget.Fire(value as integer)");
+  auto w = rt::NewInstanceOf("MyOldWidget");
+  rt::CallPluginEntry<void>(fire, H(w), int32_t{4});
+  EXPECT_EQ(rt::intGetter(w.get(), rt::GetPluginPropertyParam("MyOldWidget", "Count", 1)), 8);
+}
+
+TEST_F(PluginHostTest, RaisedExceptionsReachTheCallerOnReturn) {
+  auto fail = Entry("TestWidget.Fail(kind as integer)");
+  auto w = rt::NewInstanceOf("TestWidget");
+  struct {
+    int32_t kind;
+    std::string cls, message;
+  } cases[] = {
+      {0, "OutOfBoundsException", "bad index"},
+      {1, "OutOfBoundsException", "Parameter index  is too big. Range is 0 to 2, but value is 5."},
+      {2, "OutOfMemoryException", "Failed to allocate memory."},
+      {3, "RuntimeException", "kept"},
+      {4, "OutOfBoundsException", "past the end"},
+  };
+  for (const auto& c : cases) {
+    try {
+      rt::CallPluginEntry<void>(fail, H(w), c.kind);
+      ADD_FAILURE() << "nothing raised for " << c.kind;
+    } catch (const rt::RuntimeException& e) {
+      EXPECT_EQ(e.ClassName(), c.cls);
+      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.ErrorNumber(), 0);
+    }
+  }
+  EXPECT_THROW(rt::CallPluginEntry<void>(fail, H(w), 1), rt::OutOfBoundsException);
+
+  // A handler's own exception waits until the plug-in is back in the program.
+  auto angry = rt::NewInstanceOf("AngryWidget");
+  EXPECT_THROW(rt::CallPluginEntry<void>(Entry("TestWidget.Fire(value as integer)"), H(angry), 1),
+               rt::IOException);
+  EXPECT_EQ(rt::intGetter(angry.get(), rt::GetPluginPropertyParam("TestWidget", "Count", 1)), 0);
+}
+
+TEST_F(PluginHostTest, RunLoopExceptionsGoToTheUnhandledReport) {
+  std::vector<std::string> reports;
+  rt::RuntimeInit(nullptr);
+  rt::SetEventLoop({nullptr, nullptr, [&](const std::string& text) { reports.push_back(text); }});
+  auto w = rt::NewInstanceOf("TestWidget");
+  struct Work {
+    PluginFunction fail;
+    Obj widget;
+  } work{Entry("TestWidget.Fail(kind as integer)"), H(w)};
+  rt::RunMainRunLoopWork(
+      [](void* p) {
+        auto* wk = static_cast<Work*>(p);
+        reinterpret_cast<void (*)(Obj, int32_t)>(wk->fail)(wk->widget, 0);
+      },
+      &work);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("OutOfBoundsException"), std::string::npos);
+  EXPECT_NE(reports[0].find("bad index"), std::string::npos);
+  rt::SetEventLoop({});
+  EXPECT_EQ(rt::RuntimeExit(), 1);
+}
+
+}  // namespace
