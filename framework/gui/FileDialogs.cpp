@@ -1,4 +1,7 @@
-// The real file dialogs behind the dialog seam.
+// The file dialogs: the requests they put to the dialog seam, and the real QFileDialog that
+// answers them when no test does.
+#include "gui/FileDialogs.h"
+
 #include <QFileDialog>
 
 #include "gui/Dialogs.h"
@@ -7,11 +10,14 @@
 namespace fw {
 
 DialogAnswer RunFileDialog(const DialogRequest& r) {
-  QFileDialog dialog(nullptr, Q(r.text), Q(r.initialFolder), Q(r.filter));
+  // Qt's own dialog has no place for a prompt; the title bar carries it when there is no title.
+  const String& caption = r.title.empty() ? r.text : r.title;
+  QFileDialog dialog(nullptr, Q(caption), Q(r.initialFolder), Q(r.filter));
   if (r.kind == DialogRequest::Kind::SaveFile) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!r.title.empty() && !r.text.empty()) dialog.setLabelText(QFileDialog::FileName, Q(r.text));
     if (!r.defaultSuffix.empty()) dialog.setDefaultSuffix(Q(r.defaultSuffix));
     if (!r.suggestedName.empty()) dialog.selectFile(Q(r.suggestedName));
   } else {
@@ -25,3 +31,35 @@ DialogAnswer RunFileDialog(const DialogRequest& r) {
 }
 
 }  // namespace fw
+
+String FilterDefaultExtension(const String& filter) {
+  size_t at = filter.find("*.");
+  if (at == String::npos) return {};
+  size_t start = at + 2;
+  size_t end = filter.find_first_of(" ;)", start);
+  String ext = filter.substr(start, end == String::npos ? String::npos : end - start);
+  return ext.find_first_of("*?[") == String::npos ? ext : String();
+}
+
+rt::Ref<rt::FolderItem> SaveAsDialog::ShowModal() {
+  DialogRequest r;
+  r.kind = DialogRequest::Kind::SaveFile;
+  r.title = title_;
+  r.text = prompt_;
+  r.suggestedName = suggestedName_;
+  if (initialDirectory_) r.initialFolder = initialDirectory_->NativePath();
+  r.filter = filter_;
+  r.defaultSuffix = FilterDefaultExtension(filter_);
+  DialogAnswer a = RunDialog(r);
+  if (a.path.empty()) return nullptr;
+  return rt::New<rt::FolderItem>(a.path);
+}
+
+rt::Ref<rt::FolderItem> GetOpenFolderItem(const String& filter) {
+  DialogRequest r;
+  r.kind = DialogRequest::Kind::OpenFile;
+  r.filter = filter;
+  DialogAnswer a = RunDialog(r);
+  if (a.path.empty()) return nullptr;
+  return rt::New<rt::FolderItem>(a.path);
+}

@@ -1,0 +1,66 @@
+#include "files/MainMessageFile.h"
+
+#include "app/Main.h"
+#include "files/MessageLine.h"
+#include "files/SafeSave.h"
+#include "gui/Dialogs.h"
+#include "gui/FileDialogs.h"
+#include "io/SpecialFolder.h"
+#include "runtime/Exceptions.h"
+
+namespace files {
+
+rt::FileType MessageFileType() {
+  rt::FileType type;
+  type.SetName("QMX Files");
+  type.SetMacType("qmx");
+  type.SetExtensions("qmx");
+  return type;
+}
+
+void ReopenSerialPort(Main& window) {
+  Serial& port = window.Serial1();
+  port.SetSerialPort(System::SerialPort("/dev/tty.usbserial-" + window.TextField_Com().Text()));
+  port.Open();
+}
+
+bool AnyRowHasText(Main& window) {
+  for (int i = 0; i < kRowCount; ++i)
+    if (Len(window.Txt_Msg(i).Text()) != 0) return true;
+  return false;
+}
+
+std::vector<String> RowLines(Main& window) {
+  std::vector<String> lines;
+  for (int i = 0; i < kRowCount; ++i) {
+    RowFields row;
+    row.timeText = window.ComboBox_DispTime(i).Text();
+    row.speedIndex = window.ComboBox_ScrollSpd(i).ListIndex();
+    row.fontIndex = window.ComboBox_FontSize(i).ListIndex();
+    row.effectText = window.ComboBox_DispEff(i).Text();
+    row.text = window.Txt_Msg(i).Text();
+    row.state = window.Chk_Msg(i).State();
+    lines.push_back(MessageLine(i + 1, row));
+  }
+  return lines;
+}
+
+rt::Ref<rt::FolderItem> AskWhereToSave() {
+  SaveAsDialog dialog;
+  dialog.SetInitialDirectory(rt::SpecialFolder::Documents());
+  dialog.SetPromptText("Save As .qmx File");
+  dialog.SetSuggestedFileName("");
+  dialog.SetTitle("Save");
+  dialog.SetFilter(MessageFileType().Text());
+  return dialog.ShowModal();
+}
+
+void WriteMessageFile(Main& window, const rt::Ref<rt::FolderItem>& file) {
+  try {
+    SaveLinesSafely(file, RowLines(window));
+  } catch (const rt::IOException&) {
+    MsgBox("Save file Faild!");
+  }
+}
+
+}  // namespace files

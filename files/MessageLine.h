@@ -1,0 +1,47 @@
+// The line format of a message file: one line per message row, seven fields joined by "|":
+//   row number | time text | speed code | font code | effect text | message text | enabled
+// and the rules by which the reader turns each field back into a popup row or a check state.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "runtime/Strings.h"
+
+namespace files {
+
+inline constexpr int kRowCount = 8;
+inline constexpr int kFieldCount = 7;
+
+// One row as the writer takes it from the row's controls.
+struct RowFields {
+  String timeText = "1 sec";  // the time popup's text
+  int speedIndex = 0;         // the speed popup's row: 0 Fast, 1 Medium, 2 Slow
+  int fontIndex = 0;          // the font popup's row: 0 Small, 1 Big
+  String effectText = "Scroll";
+  String text;
+  int state = 0;  // the enable box: 0 unchecked, 1 checked
+};
+
+// The line of row rowNumber (1 to 8), without its line end.  A line break inside the text
+// would split the line in two and shift every later row, so it is written as a space.
+String MessageLine(int rowNumber, const RowFields& row);
+
+// The fields of one line, field 1 first.  A text that held "|" makes more than seven pieces:
+// the last piece is the enabled field and the pieces from the sixth up to it, joined by "|",
+// are the text again.  The unit " sec" is taken off the time field.
+std::vector<String> ParseText(std::string_view line);
+
+// Field number (1 to 7) of a parsed line; a line too short for it raises
+// rt::OutOfBoundsException.
+const String& Field(const std::vector<String>& fields, int number);
+
+// Each field's popup row or check state.  Numbers are read with Val, so "5 sec" and "5" are
+// both 5 and a text that does not start with a number is 0.
+int TimeListIndex(std::string_view field);    // 1 to 9 gives rows 0 to 8; anything else row 0
+int SpeedListIndex(std::string_view field);   // above 0 up to 3 Fast, 4 Medium, else Slow
+int FontListIndex(std::string_view field);    // 2 Big, anything else Small
+int EffectListIndex(std::string_view field);  // "Hold" row 0, anything else Scroll
+int EnabledState(std::string_view field);     // "1" checked, anything else unchecked
+
+}  // namespace files

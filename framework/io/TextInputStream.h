@@ -1,0 +1,38 @@
+// A text file read line by line.  A line ends at LF; a CR just before the LF belongs to the
+// line end too, so files written with CRLF read the same.  Reading past the end gives empty
+// lines.  Failures raise rt::IOException whose ErrorNumber is the system's errno.
+#pragma once
+
+#include "runtime/FolderItem.h"
+#include "runtime/Object.h"
+#include "runtime/Strings.h"
+
+namespace rt {
+
+class TextInputStream : public Object {
+ public:
+  ~TextInputStream() override;
+  std::string ClassName() const override { return "TextInputStream"; }
+
+  // Opens an existing file for reading; a folder or a file that cannot be read raises.
+  static Ref<TextInputStream> Open(const Ref<FolderItem>& file);
+
+  // The next line without its line end; "" once the end has been reached.
+  String ReadLine();
+  // True once every byte has been read.
+  bool EndOfFile();
+  void Close();
+
+ private:
+  TextInputStream(int fd, String path);
+  // Reads more of the file into the buffer; false at the end of the file.
+  bool Fill();
+
+  int fd_;
+  String path_;
+  String buffer_;
+  size_t pos_ = 0;
+  bool atEnd_ = false;
+};
+
+}  // namespace rt

@@ -1,0 +1,282 @@
+// File > Save and File > Open on the main window.
+#include <random>
+
+#include "MainFixture.h"
+#include "io/SpecialFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
+
+const std::string kWorkedExample =
+    "1|1 sec|4|1|Scroll|HELLO|1\n"
+    "2|5 sec|3|2|Hold|SALE|1\n"
+    "3|1 sec|3|1|Scroll||0\n"
+    "4|1 sec|3|1|Scroll||0\n"
+    "5|1 sec|3|1|Scroll||0\n"
+    "6|1 sec|3|1|Scroll||0\n"
+    "7|1 sec|3|1|Scroll||0\n"
+    "8|1 sec|3|1|Scroll||0\n";
+
+using FileSave = MainFixture;
+using FileOpen = MainFixture;
+
+TEST_F(FileSave, WritesTheWorkedExampleThroughTheSaveDialog) {
+  SetRow(0, {"HELLO", kScroll, 0, 1, 0, 1});
+  SetRow(1, {"SALE", kHold, 4, 0, 1, 1});
+  ASSERT_FALSE(w.flag_saved);
+  paths.push_back((dir / "example.qmx").string());
+
+  EXPECT_FALSE(Save());
+
+  EXPECT_EQ(ReadBytes(dir / "example.qmx"), kWorkedExample);
+  EXPECT_TRUE(w.flag_saved);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: ");
+  ASSERT_EQ(requests.size(), 1u);
+  const DialogRequest& r = requests[0];
+  EXPECT_EQ(r.kind, DialogRequest::Kind::SaveFile);
+  EXPECT_EQ(r.title, "Save");
+  EXPECT_EQ(r.text, "Save As .qmx File");
+  EXPECT_EQ(r.suggestedName, "");
+  EXPECT_EQ(r.initialFolder, rt::SpecialFolder::Documents()->NativePath());
+  EXPECT_EQ(r.filter, "QMX Files (*.qmx)");
+  EXPECT_EQ(r.defaultSuffix, "qmx");
+}
+
+TEST_F(FileSave, RefusedCancelledAndFailedSavesAllEndSaved) {
+  {
+    SCOPED_TRACE("no row has text");
+    w.Chk_Msg(3).SetState(1);
+    ASSERT_FALSE(w.flag_saved);
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Messages(), std::vector<String>{"Please at least input one message!"});
+    EXPECT_EQ(FileDialogs(DialogRequest::Kind::SaveFile), 0);
+    EXPECT_TRUE(w.flag_saved);
+  }
+  requests.clear();
+  {
+    SCOPED_TRACE("only row 8 has text, dialog cancelled");
+    SetRow(7, {" ", kScroll, 0, 0, 1, 0});
+    ASSERT_FALSE(w.flag_saved);
+    paths.push_back("");
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(FileDialogs(DialogRequest::Kind::SaveFile), 1);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(dir.Entries().empty());
+    EXPECT_TRUE(w.flag_saved);
+  }
+  requests.clear();
+  {
+    SCOPED_TRACE("read-only folder");
+    WriteBytes(dir / "old.qmx", kWorkedExample);
+    fs::permissions(dir.path(), fs::perms(0555));
+    w.Chk_Msg(7).SetState(1);
+    ASSERT_FALSE(w.flag_saved);
+    paths.push_back((dir / "old.qmx").string());
+    {
+      testfiles::PermissionsApply asUser;
+      EXPECT_FALSE(Save());
+    }
+    fs::permissions(dir.path(), fs::perms(0755));
+    EXPECT_EQ(Messages(), std::vector<String>{"Save file Faild!"});
+    EXPECT_EQ(ReadBytes(dir / "old.qmx"), kWorkedExample);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.qmx"});
+    EXPECT_TRUE(w.flag_saved);
+  }
+}
+
+// Random rows, saved and opened again into a window that holds other rows, come back as they
+// were: texts with "|", blanks, lower case, characters above 127 and 40 characters long.
+TEST_F(FileOpen, RandomRowSetsSurviveSaveAndOpen) {
+  std::mt19937 rng(20240611);
+  const std::vector<String> pieces = {"A",        "Z",
+                                      " ",        "|",
+                                      "m",        "q",
+                                      "0",        "@",
+                                      "&",        "*",
+                                      "\xC3\x84", "\xE2\x82\xAC",
+                                      "\xC3\x9F", "\xF0\x9F\x98\x80"};
+  auto randomText = [&](int length) {
+    String t;
+    for (int k = 0; k < length; ++k) t += pieces[rng() % pieces.size()];
+    return t;
+  };
+  auto randomRow = [&](int length) -> RowState {
+    return {randomText(length), int(rng() % 2), int(rng() % 9),
+            int(rng() % 3),     int(rng() % 2), int(rng() % 2)};
+  };
+  for (int set = 0; set < 12; ++set) {
+    SCOPED_TRACE("set " + std::to_string(set));
+    std::vector<RowState> saved;
+    for (int i = 0; i < 8; ++i) {
+      int length = set == 0 ? 40 : int(rng() % 41);
+      SetRow(i, randomRow(length));
+    }
+    saved = Rows();
+    std::get<0>(saved[set % 8]) = "|" + std::get<0>(saved[set % 8]) + "|";
+    SetRow(set % 8, saved[set % 8]);
+    fs::path file = dir / ("set" + std::to_string(set) + ".qmx");
+    paths.push_back(file.string());
+    Save();
+    for (int i = 0; i < 8; ++i) SetRow(i, randomRow(5));
+
+    EXPECT_TRUE(Open(file));
+
+    EXPECT_EQ(Rows(), saved);
+    EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + file.string());
+    EXPECT_TRUE(w.flag_saved);
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(FileOpen, ShortLineThreeStopsTheReadingInsideRowThree) {
+  const std::vector<RowState> before = {{"KEEP1", kHold, 8, 2, 1, 0}, {"KEEP2", kHold, 8, 2, 1, 0},
+                                        {"KEEP3", kHold, 8, 2, 1, 1}, {"KEEP4", kHold, 8, 2, 1, 1},
+                                        {"KEEP5", kHold, 8, 2, 1, 1}, {"KEEP6", kHold, 8, 2, 1, 1},
+                                        {"KEEP7", kHold, 8, 2, 1, 1}, {"KEEP8", kHold, 8, 2, 1, 1}};
+  for (int i = 0; i < 8; ++i) SetRow(i, before[size_t(i)]);
+  WriteBytes(dir / "short.qmx",
+             "1|2 sec|4|1|Scroll|ONE|1\n"
+             "2|3 sec|5|2|Hold|TWO|1\n"
+             "3|4 sec|4|1|Scroll\n"
+             "4|1 sec|3|1|Scroll|NEVER|0\n");
+
+  EXPECT_TRUE(Open(dir / "short.qmx"));
+
+  std::vector<RowState> expected = before;
+  expected[0] = {"ONE", kScroll, 1, 1, 0, 1};
+  expected[1] = {"TWO", kHold, 2, 2, 1, 1};
+  expected[2] = {"", kScroll, 3, 1, 0, 1};  // popups read, text empty, box left as it was
+  EXPECT_EQ(Rows(), expected);
+  EXPECT_EQ(Messages(), std::vector<String>{"Load file failed! Invalid or corrupted file!"});
+  EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + (dir / "short.qmx").string());
+  EXPECT_TRUE(w.flag_saved);
+}
+
+TEST_F(FileOpen, LinePositionDecidesTheRow) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<RowState> rows;
+    std::vector<String> messages;
+  };
+  std::string backwards, longer = kWorkedExample + "9|9 sec|5|2|Hold|NINE|1\n10|junk\n";
+  std::vector<RowState> backwardsRows;
+  for (int i = 0; i < 8; ++i) {
+    backwards += std::to_string(8 - i) + "|" + std::to_string(i + 1) + " sec|3|2|Hold|ROW" +
+                 std::to_string(i + 1) + "|1\r\n";
+    backwardsRows.push_back({"ROW" + std::to_string(i + 1), kHold, i, 0, 1, 1});
+  }
+  std::vector<RowState> example(8, RowState{"", kScroll, 0, 0, 0, 0});
+  example[0] = {"HELLO", kScroll, 0, 1, 0, 1};
+  example[1] = {"SALE", kHold, 4, 0, 1, 1};
+
+  for (const Case& c : {
+           Case{"numbered 8 down to 1, CRLF", backwards, backwardsRows, {}},
+           Case{"more than eight lines", longer, example, {}},
+           Case{"empty first line",
+                "\n" + kWorkedExample.substr(kWorkedExample.find('\n') + 1),
+                {{"", kHold, 3, 1, 1, 1},
+                 {"R2", kHold, 3, 1, 1, 1},
+                 {"R3", kHold, 3, 1, 1, 1},
+                 {"R4", kHold, 3, 1, 1, 1},
+                 {"R5", kHold, 3, 1, 1, 1},
+                 {"R6", kHold, 3, 1, 1, 1},
+                 {"R7", kHold, 3, 1, 1, 1},
+                 {"R8", kHold, 3, 1, 1, 1}},
+                {"Load file failed! Invalid or corrupted file!"}},
+           Case{"fewer than eight lines: reading on gives an empty line",
+                kWorkedExample.substr(0, kWorkedExample.find("\n3|") + 1),
+                {example[0],
+                 example[1],
+                 {"", kHold, 3, 1, 1, 1},
+                 {"R4", kHold, 3, 1, 1, 1},
+                 {"R5", kHold, 3, 1, 1, 1},
+                 {"R6", kHold, 3, 1, 1, 1},
+                 {"R7", kHold, 3, 1, 1, 1},
+                 {"R8", kHold, 3, 1, 1, 1}},
+                {"Load file failed! Invalid or corrupted file!"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 8; ++i) SetRow(i, {"R" + std::to_string(i + 1), kHold, 3, 1, 1, 1});
+    requests.clear();
+    WriteBytes(dir / "f.qmx", c.bytes);
+    EXPECT_TRUE(Open(dir / "f.qmx"));
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_TRUE(w.flag_saved);
+  }
+}
+
+TEST_F(FileOpen, UnreadableFileAndCancelledDialogChangeNoRow) {
+  SetRow(0, {"MINE", kHold, 2, 1, 1, 1});
+  const std::vector<RowState> before = Rows();
+  {
+    SCOPED_TRACE("exists but cannot be read");
+    WriteBytes(dir / "locked.qmx", kWorkedExample);
+    fs::permissions(dir / "locked.qmx", fs::perms::none);
+    w.Chk_Msg(5).SetState(1);
+    w.Chk_Msg(5).SetState(0);
+    ASSERT_FALSE(w.flag_saved);
+    {
+      testfiles::PermissionsApply asUser;
+      EXPECT_TRUE(Open(dir / "locked.qmx"));
+    }
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(Messages(), std::vector<String>{"Open file Failed!"});
+    EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + (dir / "locked.qmx").string());
+    EXPECT_TRUE(w.flag_saved);
+  }
+  requests.clear();
+  {
+    SCOPED_TRACE("cancelled");
+    w.Chk_Msg(5).SetState(1);
+    w.Chk_Msg(5).SetState(0);
+    w.Lbl_FileName().SetText("File Opened: /earlier.qmx");
+    ASSERT_FALSE(w.flag_saved);
+    paths.push_back("");
+    EXPECT_TRUE(w._FileOpen_Action());
+    EXPECT_EQ(Rows(), before);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: /earlier.qmx");
+    EXPECT_TRUE(w.flag_saved);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, DialogRequest::Kind::OpenFile);
+    EXPECT_EQ(requests[0].filter, "QMX Files (*.qmx)");
+  }
+  requests.clear();
+  {
+    SCOPED_TRACE("chosen file has gone");
+    EXPECT_TRUE(Open(dir / "gone.qmx"));
+    EXPECT_EQ(Rows(), before);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: /earlier.qmx");
+  }
+}
+
+// Every save and every close begins by pointing Serial1 at the port named after the
+// serial-number field (no such port here, so it ends up with none); File > Open leaves it.
+TEST_F(FileSave, SaveAndCloseRepointTheSerialPortButOpenDoesNot) {
+  auto placeholder = [] {
+    return SerialPortInfo::_FromEntry({"/dev/tty.usbserial-OLD", "/dev/null", "", "OLD"});
+  };
+  ASSERT_EQ(w.TextField_Com().Text(), "Serial Nbr");
+
+  w.Serial1().SetSerialPort(placeholder());
+  EXPECT_FALSE(Save());  // refused: no text
+  EXPECT_FALSE(w.Serial1().SerialPort());
+
+  w.Serial1().SetSerialPort(placeholder());
+  paths.push_back("");
+  w._FileOpen_Action();
+  EXPECT_TRUE(w.Serial1().SerialPort());
+
+  ASSERT_TRUE(w.flag_saved);
+  EXPECT_FALSE(w.Event_CancelClose(false));  // nothing to ask
+  EXPECT_FALSE(w.Serial1().SerialPort());
+}
+
+}  // namespace

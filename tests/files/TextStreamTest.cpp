@@ -1,0 +1,167 @@
+// The text streams, the documents folder and the file type's filter text.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "TempFolder.h"
+#include "io/FileType.h"
+#include "io/SpecialFolder.h"
+#include "io/TextInputStream.h"
+#include "io/TextOutputStream.h"
+#include "runtime/Exceptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rt::FolderItem;
+using rt::New;
+using testfiles::TempFolder;
+
+std::vector<String> ReadLines(const fs::path& p, int count) {
+  auto in = rt::TextInputStream::Open(New<FolderItem>(p));
+  std::vector<String> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(in->ReadLine());
+  in->Close();
+  return lines;
+}
+
+TEST(TextInputStream, LineEndsAndThePastEnd) {
+  TempFolder dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<String> lines;  // the first five ReadLines
+  };
+  for (const Case& c : {
+           Case{"lf", "A|1\nB\n", {"A|1", "B", "", "", ""}},
+           Case{"crlf", "A|1\r\nB\r\n", {"A|1", "B", "", "", ""}},
+           Case{"no last line end", "A\nB", {"A", "B", "", "", ""}},
+           Case{"lone cr stays", "A\rB\n\r\n\n", {"A\rB", "", "", "", ""}},
+           Case{"empty", "", {"", "", "", "", ""}},
+           Case{"utf8 and nul",
+                std::string("\xC3\x84\xE2\x82\xAC|\0x\n", 9),
+                {std::string("\xC3\x84\xE2\x82\xAC|\0x", 8), "", "", "", ""}},
+       }) {
+    testfiles::WriteBytes(dir / "f", c.bytes);
+    EXPECT_EQ(ReadLines(dir / "f", 5), c.lines) << c.name;
+  }
+}
+
+TEST(TextInputStream, LineLongerThanTheBufferAndCrOnTheBoundary) {
+  TempFolder dir;
+  std::string longLine(64 * 1024 - 1, 'Q');
+  testfiles::WriteBytes(dir / "f", longLine + "\r\n" + std::string(200000, 'Z') + "\nEND");
+  auto lines = ReadLines(dir / "f", 4);
+  EXPECT_EQ(lines[0], longLine);
+  EXPECT_EQ(lines[1], std::string(200000, 'Z'));
+  EXPECT_EQ(lines[2], "END");
+  EXPECT_EQ(lines[3], "");
+}
+
+TEST(TextInputStream, OpenRaisesForMissingFolderAndUnreadable) {
+  TempFolder dir;
+  testfiles::WriteBytes(dir / "secret", "1|1 sec|3|1|Scroll||0\n");
+  ::chmod((dir / "secret").c_str(), 0);
+  testfiles::PermissionsApply asUser;
+  for (fs::path p : {dir / "missing", dir.path(), dir / "secret"}) {
+    try {
+      rt::TextInputStream::Open(New<FolderItem>(p));
+      ADD_FAILURE() << p << " opened";
+    } catch (const rt::IOException& e) {
+      EXPECT_NE(e.ErrorNumber(), 0) << p;
+    }
+  }
+}
+
+TEST(TextOutputStream, WritesLinesAndReportsFailures) {
+  TempFolder dir;
+  testfiles::WriteBytes(dir / "f", "old contents that are longer\n");
+  auto out = rt::TextOutputStream::Create(New<FolderItem>(dir / "f"));
+  out->WriteLine("1|x");
+  out->WriteLine("");
+  out->Close();
+  EXPECT_EQ(testfiles::ReadBytes(dir / "f"), "1|x\n\n");
+
+  EXPECT_THROW(rt::TextOutputStream::Create(New<FolderItem>(dir / "no" / "f")), rt::IOException);
+  EXPECT_THROW(rt::TextOutputStream::CreateNew(New<FolderItem>(dir / "f")), rt::IOException);
+
+  // A full device takes the open but refuses the bytes when they are handed over.
+  auto full = rt::TextOutputStream::Create(New<FolderItem>("/dev/full"));
+  full->WriteLine("1|1 sec|3|1|Scroll|HELLO|1");
+  try {
+    full->Flush();
+    ADD_FAILURE() << "flush to /dev/full succeeded";
+  } catch (const rt::IOException& e) {
+    EXPECT_EQ(e.ErrorNumber(), ENOSPC);
+  }
+}
+
+class HomeScope {
+ public:
+  HomeScope(const fs::path& home, const fs::path& config) {
+    Save("HOME", home);
+    Save("XDG_CONFIG_HOME", config);
+  }
+  ~HomeScope() {
+    for (auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  void Save(const std::string& name, const fs::path& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(SpecialFolder, DocumentsFollowsUserDirsThenDocumentsThenHome) {
+  TempFolder home;
+  fs::create_directories(home / ".config");
+  HomeScope scope(home.path(), home / ".config");
+  auto documents = [] { return rt::SpecialFolder::Documents()->Path(); };
+
+  EXPECT_EQ(documents(), home.path());
+  fs::create_directory(home / "Documents");
+  EXPECT_EQ(documents(), home / "Documents");
+
+  fs::create_directory(home / "Dokumente");
+  testfiles::WriteBytes(home / ".config/user-dirs.dirs",
+                        "# written by xdg-user-dirs-update\n"
+                        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                        "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  EXPECT_EQ(documents(), home / "Dokumente");
+
+  // A folder named there that does not exist is passed over.
+  testfiles::WriteBytes(home / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n");
+  EXPECT_EQ(documents(), home / "Documents");
+
+  testfiles::WriteBytes(home / ".config/user-dirs.dirs",
+                        "XDG_DOCUMENTS_DIR=\"" + (home / "Dokumente").string() + "\"\n");
+  EXPECT_EQ(documents(), home / "Dokumente");
+}
+
+TEST(FileType, TextFormIsTheDialogFilter) {
+  rt::FileType qmx;
+  qmx.SetName("QMX Files");
+  qmx.SetMacType("qmx");
+  qmx.SetExtensions("qmx");
+  EXPECT_EQ(qmx.Text(), "QMX Files (*.qmx)");
+  EXPECT_EQ(qmx.DefaultExtension(), "qmx");
+
+  rt::FileType text;
+  text.SetName("Text");
+  text.SetExtensions(".txt; text");
+  EXPECT_EQ(text.Text(), "Text (*.txt *.text)");
+  rt::FileType any;
+  any.SetName("All");
+  EXPECT_EQ(any.Text(), "All (*)");
+}
+
+}  // namespace
