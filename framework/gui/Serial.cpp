@@ -19,17 +19,21 @@ namespace {
 constexpr size_t kReadPerEvent = 64 * 1024;
 
 speed_t SpeedFor(int code) {
-  static const speed_t kSpeeds[] = {B300, B600,  B1200,  B1800,  B2400,   B0,      B4800,  B0,
-                                    B9600, B0,   B19200, B0,     B38400,  B57600,  B115200, B230400};
+  static const speed_t kSpeeds[] = {B300,  B600, B1200,  B1800, B2400,  B0,     B4800,   B0,
+                                    B9600, B0,   B19200, B0,    B38400, B57600, B115200, B230400};
   return code >= 0 && code < 16 ? kSpeeds[code] : B0;
 }
 
 tcflag_t SizeFor(int code) {
   switch (code) {
-    case 0: return CS5;
-    case 1: return CS6;
-    case 2: return CS7;
-    default: return CS8;
+    case 0:
+      return CS5;
+    case 1:
+      return CS6;
+    case 2:
+      return CS7;
+    default:
+      return CS8;
   }
 }
 
@@ -52,8 +56,8 @@ Serial::Serial(int index) : Control(index) {}
 Serial::~Serial() { Close(); }
 
 void Serial::SetSerialPort(rt::Ref<SerialPortInfo> port) {
-  if (fd_ >= 0 && (!port || port->Entry().name != open_.name ||
-                   port->Entry().devicePath != open_.devicePath))
+  if (fd_ >= 0 &&
+      (!port || port->Entry().name != open_.name || port->Entry().devicePath != open_.devicePath))
     Close();
   port_ = std::move(port);
 }
@@ -143,8 +147,10 @@ void Serial::Close() {
   if (notifier_) {
     notifier_->setEnabled(false);
     // Inside its own activation the notifier must outlive the call that is running.
-    if (inReadable_) notifier_.release()->deleteLater();
-    else notifier_.reset();
+    if (inReadable_)
+      notifier_.release()->deleteLater();
+    else
+      notifier_.reset();
   }
   if (fd_ >= 0) {
     ::close(fd_);
@@ -218,7 +224,8 @@ void Serial::Write(const String& data) {
   }
   using Clock = std::chrono::steady_clock;
   // Generous against the line time, so that only a line that takes nothing gives up.
-  auto deadline = Clock::now() + std::chrono::seconds(1) + std::chrono::milliseconds(2 * data.size());
+  auto deadline =
+      Clock::now() + std::chrono::seconds(1) + std::chrono::milliseconds(2 * data.size());
   size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd_, data.data() + done, data.size() - done);

@@ -27,13 +27,15 @@ std::optional<SerialPortEntry> EntryFor(udev_device* dev) {
 
   // The parent is borrowed from dev and freed with it.
   udev_device* usbDevice = udev_device_get_parent_with_subsystem_devtype(dev, "usb", "usb_device");
-  bool onUsb = usbDevice != nullptr || Value(udev_device_get_property_value(dev, "ID_BUS")) == "usb";
+  bool onUsb =
+      usbDevice != nullptr || Value(udev_device_get_property_value(dev, "ID_BUS")) == "usb";
   if (!onUsb && udev_device_get_parent(dev) == nullptr) return std::nullopt;
 
   String serial;
   if (onUsb) {
     serial = Value(udev_device_get_property_value(dev, "ID_SERIAL_SHORT"));
-    if (serial.empty() && usbDevice) serial = Value(udev_device_get_sysattr_value(usbDevice, "serial"));
+    if (serial.empty() && usbDevice)
+      serial = Value(udev_device_get_sysattr_value(usbDevice, "serial"));
   }
   SerialPortEntry entry;
   entry.name = SerialPortName(devicePath, onUsb, serial);
@@ -75,7 +77,8 @@ std::optional<SerialPortEntry> FindSerialPort(std::string_view name) {
 }
 
 bool SerialPortStillPresent(const SerialPortEntry& entry) {
-  if (entry.sysPath.empty()) return !entry.devicePath.empty() && access(entry.devicePath.c_str(), F_OK) == 0;
+  if (entry.sysPath.empty())
+    return !entry.devicePath.empty() && access(entry.devicePath.c_str(), F_OK) == 0;
   UdevPtr u(udev_new());
   if (!u) return false;
   DevicePtr dev(udev_device_new_from_syspath(u.get(), entry.sysPath.c_str()));

@@ -1,0 +1,53 @@
+#include "link/LinkRules.h"
+
+namespace remotelink {
+
+namespace {
+const String kAck = Chr(6);
+const String kNak = Chr(21);
+}  // namespace
+
+String SerialDeviceName(const String& serialNumber) { return "/dev/tty.usbserial-" + serialNumber; }
+
+String OpenFailedMessage(const String& serialNumber) {
+  return "The COM Port " + serialNumber + " Open Failed!";
+}
+
+std::optional<String> DownloadRefusal(const std::vector<RowEntry>& rows) {
+  bool anyTicked = false, anyText = false;
+  for (const auto& row : rows) {
+    anyTicked = anyTicked || row.state != 0;
+    anyText = anyText || !row.text.empty();
+  }
+  if (!anyTicked || !anyText) return String("Please Enter At Least One Message.");
+  String listed;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].state == 1 && rows[i].text.empty()) listed += " Line# " + Str(double(i + 1));
+  if (listed.empty()) return std::nullopt;
+  return listed + " is empty.";
+}
+
+Answer ReadAnswer(const String& received) {
+  const String c = Mid(received, 1, 1);
+  if (c.empty()) return Answer::Nothing;
+  if (c == kAck) return Answer::Ack;
+  if (c == kNak) return Answer::Nak;
+  return Answer::Other;
+}
+
+std::optional<ResultShown> ImmediateResult(Answer answer) {
+  if (answer == Answer::Ack) return ResultShown{"Download to Remote Control Successful!", kGreen};
+  if (answer == Answer::Nak) return ResultShown{"Download to Remote Control Failed!", kRed};
+  return std::nullopt;
+}
+
+ResultShown LateResult(Answer answer) {
+  if (auto shown = ImmediateResult(answer)) return *shown;
+  if (answer == Answer::Nothing)
+    return {"No Feedback Received! Please Check Connection Settings!", kRed};
+  return {"Feedback Read Error! Please Check Connection Settings!", kRed};
+}
+
+PortControls PortControlsFor(bool portOpen) { return {!portOpen, !portOpen, portOpen, portOpen}; }
+
+}  // namespace remotelink

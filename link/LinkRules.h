@@ -1,0 +1,49 @@
+// The rules of the serial link as plain values: the port's device name, the check of the rows
+// before a download, how the remote control's answer is read and what the window shows for
+// it, and the enable states of the port controls.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "gui/Color.h"
+#include "runtime/Strings.h"
+
+namespace remotelink {
+
+inline constexpr Color kRed = 0xFF0000;
+inline constexpr Color kGreen = 0x00FF00;
+inline constexpr Color kGrey = 0xDFDFDF;  // the result field while a download is under way
+
+// "/dev/tty.usbserial-" followed by the adapter's USB serial number.
+String SerialDeviceName(const String& serialNumber);
+// The message box of a port that would not open.
+String OpenFailedMessage(const String& serialNumber);
+
+struct RowEntry {
+  int state = 0;  // CheckBox.State of the row's enable box
+  String text;
+};
+// The error line's text when the rows may not be sent, or nothing when they may.
+std::optional<String> DownloadRefusal(const std::vector<RowEntry>& rows);
+
+// The remote control's answer is the first character it sends; the rest is dropped.
+enum class Answer { Ack, Nak, Nothing, Other };
+Answer ReadAnswer(const String& received);
+
+struct ResultShown {
+  String text;
+  Color back = kRed;
+};
+// What the download button shows for an answer that is already there: only ACK and NAK show.
+std::optional<ResultShown> ImmediateResult(Answer answer);
+// What a later answer shows: every answer shows something.
+ResultShown LateResult(Answer answer);
+
+// Enable states of OPEN COM, the serial-number field, CLOSE COM and the download button.
+struct PortControls {
+  bool openCom, serialField, closeCom, download;
+};
+PortControls PortControlsFor(bool portOpen);
+
+}  // namespace remotelink

@@ -1,0 +1,37 @@
+// The download button and the answer that the remote control sends back later.
+#include "app/Main.h"
+#include "link/LinkRules.h"
+
+namespace {
+
+void ShowResult(Main& w, const remotelink::ResultShown& shown) {
+  w.Lbl_ErrMsg().SetText("");
+  w.Txt_RX().SetText(shown.text);
+  w.Txt_RX().SetBackColor(shown.back);
+}
+
+}  // namespace
+
+void Main::Btn_Donwload_Action(PushButton&) {
+  Txt_RX().SetBackColor(remotelink::kGrey);
+  Txt_RX().SetText("");
+
+  std::vector<remotelink::RowEntry> rows;
+  for (int i = 0; i < 8; ++i) rows.push_back({Chk_Msg(i).State(), Txt_Msg(i).Text()});
+  if (auto refusal = remotelink::DownloadRefusal(rows)) {
+    Lbl_ErrMsg().SetTextColor(remotelink::kRed);
+    Lbl_ErrMsg().SetText(*refusal);
+    return;
+  }
+
+  SendData(build_protocol());
+  // From here on also when the port would not open: whatever is there is still read.
+  Serial1().Flush();
+  Txt_RX().Refresh();
+  if (auto shown = remotelink::ImmediateResult(remotelink::ReadAnswer(ReceiveData())))
+    ShowResult(*this, *shown);
+}
+
+void Main::Serial1_DataAvailable(Serial&) {
+  ShowResult(*this, remotelink::LateResult(remotelink::ReadAnswer(ReceiveData())));
+}

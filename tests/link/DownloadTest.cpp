@@ -1,0 +1,360 @@
+// The download end to end: the real main window on the offscreen platform, a fake adapter in a
+// umockdev testbed and the remote-control simulator on the emulated tty's other side.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "FakeAdapterBed.h"
+#include "app/Main.h"
+#include "app/Startup.h"
+#include "gui/Dialogs.h"
+#include "runtime/Runtime.h"
+
+using namespace std::chrono_literals;
+using linktest::ChildProcess;
+using linktest::HexOf;
+using tde::test::FakeAdapterBed;
+
+namespace {
+
+constexpr Color kGreen = 0x00FF00, kRed = 0xFF0000, kGrey = 0xDFDFDF, kLayoutGrey = 0xDEDEDE;
+const char kSuccess[] = "Download to Remote Control Successful!";
+const char kFailed[] = "Download to Remote Control Failed!";
+const char kReadError[] = "Feedback Read Error! Please Check Connection Settings!";
+
+std::string Drain(int fd, std::chrono::milliseconds wait = 300ms) {
+  std::string got;
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0 || !(p.revents & POLLIN)) return got;
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return got;
+    got.append(buf, static_cast<size_t>(n));
+    wait = 50ms;
+  }
+}
+
+class Download : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!FakeAdapterBed::Active()) GTEST_SKIP() << "run under umockdev-wrapper";
+    bed_.emplace();
+    adapter_ = bed_->AddFtdiAdapter("A1B2C3");
+    far_ = bed_->OtherSide(adapter_);
+    ASSERT_GE(far_, 0);
+    if (!rt::getAppObject()) _NewAppInstance();
+    w_ = &Main::Instance();
+    // The detection would press the port buttons on its own; these tests press them.
+    w_->USBnotificationTimer().SetMode(Timer::ModeOff);
+    SetDialogHandler([this](const DialogRequest& r) {
+      messages_.push_back(r.text);
+      return DialogAnswer{};
+    });
+  }
+  void TearDown() override {
+    SetDialogHandler({});
+    sim_.reset();
+    Window::_DestroyAll();  // closes the port before the testbed goes
+  }
+
+  Main& w() { return *w_; }
+
+  void StartSim(std::vector<std::string> options = {}) {
+    sim_.reset();
+    options.insert(options.end(), {"--fd=3", "--hex", "--quiet"});
+    sim_.emplace(linktest::RemoteSimArgs(options), far_);
+  }
+
+  // Two rows to send: row 1 Scroll "HELLO", row 3 Hold "OPEN" with the big font.
+  void FillRows() {
+    w().Txt_Msg(0).SetText("HELLO");
+    w().Chk_Msg(0).SetState(1);
+    w().ComboBox_DispEff(2).SetListIndex(0);
+    w().ComboBox_FontSize(2).SetListIndex(1);
+    w().Txt_Msg(2).SetText("OPEN");
+    w().Chk_Msg(2).SetState(1);
+  }
+
+  void TypeSerialNumber(const char* typed) {
+    TextField& field = w().TextField_Com();
+    field.SelectAll();
+    QTest::keyClick(field._Widget(), Qt::Key_Backspace);
+    QTest::keyClicks(field._Widget(), typed);
+  }
+
+  static void Click(PushButton& b) { QTest::mouseClick(b._Widget(), Qt::LeftButton); }
+
+  // Pro mode on, the serial number typed (the field upper-cases it), OPEN COM pressed.
+  void OpenCom(const char* typed = "a1b2c3") {
+    w()._FileProMode_Action();
+    TypeSerialNumber(typed);
+    Click(w().Btn_OpenCom());
+  }
+
+  void ExpectPortControls(bool open) {
+    EXPECT_EQ(w().Btn_OpenCom().Enabled(), !open);
+    EXPECT_EQ(w().TextField_Com().Enabled(), !open);
+    EXPECT_EQ(w().Btn_CloseCom().Enabled(), open);
+    EXPECT_EQ(w().Btn_Donwload().Enabled(), open);
+  }
+
+  bool ResultIs(const String& text) { return w().Txt_RX().Text() == text; }
+
+  std::optional<FakeAdapterBed> bed_;
+  tde::test::FakeAdapter adapter_;
+  int far_ = -1;
+  Main* w_ = nullptr;
+  std::optional<ChildProcess> sim_;
+  std::vector<String> messages_;
+};
+
+}  // namespace
+
+TEST_F(Download, OpenComThenDownloadSendsTheFrameAndShowsTheAck) {
+  StartSim();
+  FillRows();
+  w().Lbl_ErrMsg().SetText("an old message");
+  const String comBefore = w().Lbl_COM().Text();
+  const Color comColorBefore = w().Lbl_COM().TextColor();
+
+  OpenCom();
+  EXPECT_EQ(w().TextField_Com().Text(), "A1B2C3");
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(w().Serial1().IsOpen());
+  ExpectPortControls(true);
+  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+  // OPEN COM leaves the status line and the result field alone.
+  EXPECT_EQ(w().Lbl_COM().Text(), comBefore);
+  EXPECT_EQ(w().Lbl_COM().TextColor(), comColorBefore);
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+  EXPECT_EQ(w().Txt_RX().BackColor(), kLayoutGrey);
+
+  Click(w().Btn_Donwload());
+  EXPECT_EQ(sim_->ReadLine(3s), HexOf(w().build_protocol()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 3000));
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
+  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+}
+
+TEST_F(Download, EachAnswerShowsItsResult) {
+  struct Case {
+    std::vector<std::string> sim;
+    const char* text;
+    Color back;
+  };
+  const std::vector<Case> cases = {
+      {{"--answer=nak"}, kFailed, kRed},
+      {{"--answer=garbage"}, kReadError, kRed},
+      {{"--trailing=40"}, kSuccess, kGreen},  // ACK and more: the rest is dropped
+      {{"--answer=nak", "--trailing=3"}, kFailed, kRed},
+  };
+  FillRows();
+  OpenCom();
+  ASSERT_TRUE(w().Serial1().IsOpen());
+  for (const auto& c : cases) {
+    StartSim(c.sim);
+    Click(w().Btn_Donwload());
+    EXPECT_EQ(sim_->ReadLine(3s), HexOf(w().build_protocol()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(c.text); }, 3000)) << c.text;
+    EXPECT_EQ(w().Txt_RX().BackColor(), c.back) << c.text;
+    QTest::qWait(100);  // nothing later undoes it
+    EXPECT_EQ(w().Txt_RX().Text(), c.text);
+  }
+}
+
+TEST_F(Download, ALateAnswerArrivesThroughDataAvailable) {
+  StartSim({"--delay=500"});
+  FillRows();
+  OpenCom();
+  w().Lbl_ErrMsg().SetText("kept until the answer");
+  Click(w().Btn_Donwload());
+  // The handler has returned with nothing there yet: grey, empty, the error line as it was.
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "kept until the answer");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 3000));
+  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+}
+
+TEST_F(Download, AnAnswerAlreadyThereIsShownByTheButtonAndRaisesNoLaterEvent) {
+  FillRows();
+  OpenCom();
+  ASSERT_TRUE(w().Serial1().IsOpen());
+
+  // An ACK waiting before the press: the press itself reads and shows it.
+  ASSERT_EQ(write(far_, "\x06", 1), 1);
+  std::this_thread::sleep_for(100ms);
+  Click(w().Btn_Donwload());
+  EXPECT_EQ(w().Txt_RX().Text(), kSuccess);
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
+  EXPECT_EQ(Drain(far_), w().build_protocol());
+  QTest::qWait(300);
+  EXPECT_EQ(w().Txt_RX().Text(), kSuccess);
+
+  // A garbage first byte: the press shows nothing and the error line keeps its text.
+  w().Lbl_ErrMsg().SetText("as it was");
+  ASSERT_EQ(write(far_, "X", 1), 1);
+  std::this_thread::sleep_for(100ms);
+  Click(w().Btn_Donwload());
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "as it was");
+  QTest::qWait(300);
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+}
+
+TEST_F(Download, SilenceLeavesTheResultGreyAndEmpty) {
+  StartSim({"--answer=silent"});
+  FillRows();
+  OpenCom();
+  Click(w().Btn_Donwload());
+  EXPECT_EQ(sim_->ReadLine(3s), HexOf(w().build_protocol()));
+  QTest::qWait(500);
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+}
+
+TEST_F(Download, RowsNotFitToSendAreRefusedAndNothingIsSent) {
+  struct Case {
+    std::vector<std::pair<int, const char*>> ticked;
+    std::vector<std::pair<int, const char*>> unticked;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{}, {{0, "HELLO"}}, "Please Enter At Least One Message."},
+      {{{1, ""}, {5, ""}}, {}, "Please Enter At Least One Message."},
+      {{{0, "HI"}, {2, ""}, {6, ""}}, {{4, ""}}, " Line# 3 Line# 7 is empty."},
+  };
+  StartSim();
+  OpenCom();
+  for (const auto& c : cases) {
+    for (int i = 0; i < 8; ++i) {
+      w().Txt_Msg(i).SetText("");
+      w().Chk_Msg(i).SetState(0);
+    }
+    for (auto [row, text] : c.ticked) {
+      w().Txt_Msg(row).SetText(text);
+      w().Chk_Msg(row).SetState(1);
+    }
+    for (auto [row, text] : c.unticked) w().Txt_Msg(row).SetText(text);
+    w().Txt_RX().SetText("from before");
+    Click(w().Btn_Donwload());
+    EXPECT_EQ(w().Lbl_ErrMsg().Text(), c.message);
+    EXPECT_EQ(w().Lbl_ErrMsg().TextColor(), kRed);
+    EXPECT_EQ(w().Txt_RX().Text(), "");
+    EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+  }
+  EXPECT_EQ(sim_->ReadLine(300ms), std::nullopt);  // no frame went out
+}
+
+TEST_F(Download, APortNameOfNoDeviceFailsWithAMessageAndChangesNothing) {
+  for (const char* typed : {"zzzz", ""}) {
+    messages_.clear();
+    if (!w().GroupBox_COM().Visible()) w()._FileProMode_Action();
+    w().Lbl_ErrMsg().SetText("kept");
+    TypeSerialNumber(typed);
+    Click(w().Btn_OpenCom());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "The COM Port " + Uppercase(typed) + " Open Failed!");
+    EXPECT_FALSE(w().Serial1().IsOpen());
+    ExpectPortControls(false);
+    EXPECT_EQ(w().Lbl_ErrMsg().Text(), "kept");
+  }
+  EXPECT_EQ(messages_[0], "The COM Port  Open Failed!");
+}
+
+TEST_F(Download, APortHeldByAnotherProcessFailsUntilItIsLetGo) {
+  int held = open(adapter_.devicePath.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  {
+    ChildProcess holder({"/bin/sleep", "60"}, held);
+    close(held);
+    OpenCom();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0], "The COM Port A1B2C3 Open Failed!");
+    ExpectPortControls(false);
+  }
+  Click(w().Btn_OpenCom());
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(w().Serial1().IsOpen());
+  ExpectPortControls(true);
+}
+
+TEST_F(Download, AnAdapterGoneBeforeTheDownloadWritesNothingAndSaysSo) {
+  FillRows();
+  OpenCom();
+  ASSERT_TRUE(w().Serial1().IsOpen());
+  bed_->Unplug(adapter_);
+  Click(w().Btn_Donwload());
+  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_TRUE(w().Lbl_COM().Bold());
+  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  EXPECT_FALSE(w().Serial1().IsOpen());
+  EXPECT_EQ(Drain(far_), "");
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+  ExpectPortControls(true);  // the next press tries again
+
+  // The window goes on working.
+  Click(w().Btn_CloseCom());
+  ExpectPortControls(false);
+  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+}
+
+TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {
+  StartSim({"--flood=1048576", "--count=1"});
+  FillRows();
+  OpenCom();
+  auto last = std::chrono::steady_clock::now();
+  auto worst = 0ms;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    auto now = std::chrono::steady_clock::now();
+    worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+    last = now;
+  });
+  ticker.start(10);
+  Click(w().Btn_Donwload());
+  // The simulator ends once its whole megabyte has gone into the line.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->Exited(); }, 20000));
+  QTest::qWait(200);
+  ticker.stop();
+  EXPECT_LT(worst, 500ms);
+  EXPECT_EQ(w().Txt_RX().Text(), kReadError);
+  Click(w().Btn_CloseCom());
+  ExpectPortControls(false);
+}
+
+TEST_F(Download, CloseComRestoresTheControlsAndLeavesTheStatusLinesAlone) {
+  StartSim();
+  FillRows();
+  OpenCom();
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 3000));
+  w().Lbl_COM().SetText("Remote control connected successfully!");
+  w().Lbl_ErrMsg().SetText("stays");
+
+  Click(w().Btn_CloseCom());
+  EXPECT_FALSE(w().Serial1().IsOpen());
+  ExpectPortControls(false);
+  EXPECT_EQ(w().Lbl_COM().Text(), "Remote control connected successfully!");
+  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "stays");
+  EXPECT_EQ(w().Txt_RX().Text(), kSuccess);
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
+
+  // And it opens again.
+  Click(w().Btn_OpenCom());
+  EXPECT_TRUE(w().Serial1().IsOpen());
+  ExpectPortControls(true);
+}

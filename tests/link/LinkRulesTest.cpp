@@ -1,0 +1,86 @@
+// The link's rules as plain values: the refusal texts of a download, the reading of the remote
+// control's answer and what each answer shows.
+#include <gtest/gtest.h>
+
+#include "link/LinkRules.h"
+
+using namespace remotelink;
+
+namespace {
+
+std::vector<RowEntry> Rows(std::initializer_list<std::pair<int, const char*>> ticked) {
+  std::vector<RowEntry> rows(8);
+  for (auto [row, text] : ticked) rows[static_cast<size_t>(row)] = {1, text};
+  return rows;
+}
+
+}  // namespace
+
+TEST(DownloadRefusal, ChecksTheRowsInOrder) {
+  struct Case {
+    const char* what;
+    std::vector<RowEntry> rows;
+    std::optional<String> refusal;
+  };
+  auto untickedWithText = Rows({});
+  untickedWithText[0].text = "HELLO";
+  auto untickedEmptyBeside = Rows({{0, "HI"}});  // rows 2..8 unticked and empty
+  auto otherRowText = Rows({{2, ""}});
+  otherRowText[5].text = "UNTICKED TEXT";
+  const std::vector<Case> cases = {
+      {"nothing ticked, whatever the texts", untickedWithText,
+       "Please Enter At Least One Message."},
+      {"ticked rows, no text anywhere", Rows({{1, ""}, {4, ""}}),
+       "Please Enter At Least One Message."},
+      {"rows 3 and 7 ticked and empty", Rows({{0, "HI"}, {2, ""}, {6, ""}}),
+       " Line# 3 Line# 7 is empty."},
+      {"a ticked empty row beside an unticked text", otherRowText, " Line# 3 is empty."},
+      {"an unticked empty row is never listed", untickedEmptyBeside, std::nullopt},
+      {"one blank is a text", Rows({{0, " "}}), std::nullopt},
+      {"all eight full",
+       Rows({{0, "A"}, {1, "B"}, {2, "C"}, {3, "D"}, {4, "E"}, {5, "F"}, {6, "G"}, {7, "H"}}),
+       std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DownloadRefusal(c.rows), c.refusal) << c.what;
+}
+
+TEST(Answer, TheFirstCharacterDecidesAndEachShowsItsText) {
+  struct Case {
+    String received;
+    Answer answer;
+    std::optional<String> immediate;
+    String late;
+    Color back;
+  };
+  const String ack(1, '\x06'), nak(1, '\x15');
+  const std::vector<Case> cases = {
+      {ack, Answer::Ack, "Download to Remote Control Successful!",
+       "Download to Remote Control Successful!", kGreen},
+      {ack + "ZZZ" + nak, Answer::Ack, "Download to Remote Control Successful!",
+       "Download to Remote Control Successful!", kGreen},
+      {nak + ack, Answer::Nak, "Download to Remote Control Failed!",
+       "Download to Remote Control Failed!", kRed},
+      {"", Answer::Nothing, std::nullopt, "No Feedback Received! Please Check Connection Settings!",
+       kRed},
+      {String(1, '\0') + ack, Answer::Other, std::nullopt,
+       "Feedback Read Error! Please Check Connection Settings!", kRed},
+      {"U" + ack, Answer::Other, std::nullopt,
+       "Feedback Read Error! Please Check Connection Settings!", kRed},
+      {"\xC3\x86", Answer::Other, std::nullopt,
+       "Feedback Read Error! Please Check Connection Settings!", kRed},
+  };
+  for (const auto& c : cases) {
+    Answer a = ReadAnswer(c.received);
+    EXPECT_EQ(a, c.answer) << c.late;
+    auto immediate = ImmediateResult(a);
+    EXPECT_EQ(immediate ? std::optional<String>(immediate->text) : std::nullopt, c.immediate);
+    EXPECT_EQ(LateResult(a).text, c.late);
+    EXPECT_EQ(LateResult(a).back, c.back);
+  }
+}
+
+TEST(PortNames, DeviceNameAndOpenFailure) {
+  EXPECT_EQ(SerialDeviceName("A1B2C3"), "/dev/tty.usbserial-A1B2C3");
+  EXPECT_EQ(OpenFailedMessage("A1B2C3"), "The COM Port A1B2C3 Open Failed!");
+  EXPECT_EQ(OpenFailedMessage(""), "The COM Port  Open Failed!");
+}

@@ -1,0 +1,90 @@
+// The serial-port directory over udev, with fake adapters in a umockdev testbed: what is listed,
+// under which name, and that nothing unlisted can be reached by a name.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "FakeAdapterBed.h"
+#include "io/SerialPortDirectory.h"
+
+using tde::test::FakeAdapterBed;
+
+namespace {
+
+class SerialPortDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!FakeAdapterBed::Active()) GTEST_SKIP() << "run under umockdev-wrapper";
+    bed_.emplace();
+  }
+  std::optional<FakeAdapterBed> bed_;
+};
+
+}  // namespace
+
+TEST(SerialPortName, UsbPortsGoByTheirSerialNumberOthersByTheirNode) {
+  EXPECT_EQ(io::SerialPortName("/dev/ttyUSB0", true, "A1B2C3"), "/dev/tty.usbserial-A1B2C3");
+  EXPECT_EQ(io::SerialPortName("/dev/ttyUSB0", true, ""), "/dev/ttyUSB0");
+  EXPECT_EQ(io::SerialPortName("/dev/ttyS0", false, ""), "/dev/ttyS0");
+}
+
+TEST_F(SerialPortDirectoryTest, ListsTheAdapterUnderItsSerialNumber) {
+  auto adapter = bed_->AddFtdiAdapter("A1B2C3");
+  auto ports = io::EnumerateSerialPorts();
+  ASSERT_EQ(ports.size(), 1u);
+  EXPECT_EQ(ports[0].name, "/dev/tty.usbserial-A1B2C3");
+  EXPECT_EQ(ports[0].devicePath, "/dev/ttyUSB0");
+  EXPECT_EQ(ports[0].usbSerial, "A1B2C3");
+  EXPECT_EQ(ports[0].sysPath, adapter.ttySysPath);
+
+  auto port = io::FindSerialPort("/dev/tty.usbserial-A1B2C3");
+  ASSERT_TRUE(port);
+  EXPECT_EQ(port->devicePath, "/dev/ttyUSB0");
+  // Typed serial numbers come upper-cased; the runtime compares texts without ASCII case.
+  EXPECT_TRUE(io::FindSerialPort("/dev/tty.usbserial-a1b2c3"));
+}
+
+TEST_F(SerialPortDirectoryTest, NamesThatNoListedPortHasGiveNoDevice) {
+  bed_->AddFtdiAdapter("A1B2C3", 0);
+  bed_->AddFtdiAdapter("", 1);  // an adapter without a serial number string
+  for (const char* name :
+       {"/dev/tty.usbserial-../../dev/null", "/dev/tty.usbserial-A1B2C3/..",
+        "/dev/tty.usbserial-A1B2C", "/dev/tty.usbserial-A1B2C3 ", "/dev/tty.usbserial-",
+        "/dev/ttyUSB0", "/dev/null", "ttyUSB0", "/tmp/tty.usbserial-A1B2C3", ""}) {
+    EXPECT_FALSE(io::FindSerialPort(name)) << name;
+  }
+  // The adapter without a serial number is still a port, under its node only.
+  auto bare = io::FindSerialPort("/dev/ttyUSB1");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->usbSerial, "");
+}
+
+TEST_F(SerialPortDirectoryTest, TwoAdaptersAreTwoPorts) {
+  bed_->AddFtdiAdapter("A1B2C3", 0);
+  bed_->AddFtdiAdapter("FT99XY", 1);
+  auto second = io::FindSerialPort("/dev/tty.usbserial-FT99XY");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->devicePath, "/dev/ttyUSB1");
+  EXPECT_EQ(io::EnumerateSerialPorts().size(), 2u);
+}
+
+TEST_F(SerialPortDirectoryTest, AnUnpluggedAdapterIsGoneAndAnotherInItsPlaceIsNotIt) {
+  auto adapter = bed_->AddFtdiAdapter("A1B2C3");
+  auto entry = io::FindSerialPort("/dev/tty.usbserial-A1B2C3");
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(io::SerialPortStillPresent(*entry));
+
+  bed_->Unplug(adapter);
+  EXPECT_FALSE(io::SerialPortStillPresent(*entry));
+  EXPECT_FALSE(io::FindSerialPort("/dev/tty.usbserial-A1B2C3"));
+
+  // Another adapter in the same USB port must not be taken for the one that left.
+  bed_->Add({.serial = "ZZ0001", .port = 0, .tty = 1});
+  EXPECT_FALSE(io::SerialPortStillPresent(*entry));
+  EXPECT_TRUE(io::FindSerialPort("/dev/tty.usbserial-ZZ0001"));
+  // The same adapter back again is present again.
+  bed_->Add({.serial = "A1B2C3", .port = 1, .tty = 2});
+  auto again = io::FindSerialPort("/dev/tty.usbserial-A1B2C3");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->devicePath, "/dev/ttyUSB2");
+}

@@ -1,0 +1,225 @@
+// The Serial control over a fake adapter's emulated tty (umockdev) and over a plain
+// pseudo-terminal pair: opening by name only, exclusive use, the answer to an open of an open
+// port, reads, writes and the DataAvailable event.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <climits>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "FakeAdapterBed.h"
+#include "gui/Serial.h"
+
+using namespace std::chrono_literals;
+using tde::test::FakeAdapterBed;
+
+namespace {
+
+// Whatever the far side has received, after the line has been quiet for a moment.
+std::string Drain(int fd, std::chrono::milliseconds wait = 300ms) {
+  std::string got;
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0 || !(p.revents & POLLIN)) return got;
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return got;
+    got.append(buf, static_cast<size_t>(n));
+    wait = 50ms;
+  }
+}
+
+void Put(int fd, const std::string& s) {
+  ASSERT_EQ(write(fd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
+}
+
+class SerialOnAdapter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!FakeAdapterBed::Active()) GTEST_SKIP() << "run under umockdev-wrapper";
+    bed_.emplace();
+    adapter_ = bed_->AddFtdiAdapter("A1B2C3");
+    far_ = bed_->OtherSide(adapter_);
+    ASSERT_GE(far_, 0);
+  }
+  rt::Ref<SerialPortInfo> Port() { return System::SerialPort("/dev/tty.usbserial-A1B2C3"); }
+
+  std::optional<FakeAdapterBed> bed_;
+  tde::test::FakeAdapter adapter_;
+  int far_ = -1;
+};
+
+}  // namespace
+
+TEST_F(SerialOnAdapter, WithoutADeviceOpenFails) {
+  Serial s;
+  EXPECT_FALSE(s.Open());
+  for (const char* name : {"/dev/tty.usbserial-NOSUCH", "/dev/ttyUSB0", "/dev/null"}) {
+    s.SetSerialPort(System::SerialPort(name));
+    EXPECT_FALSE(s.SerialPort()) << name;
+    EXPECT_FALSE(s.Open()) << name;
+  }
+  EXPECT_EQ(System::SerialPortCount(), 1);
+}
+
+TEST_F(SerialOnAdapter, WritesReadsAndRaisesDataAvailableOnlyForWaitingBytes) {
+  Serial s;
+  int raised = 0;
+  String readInHandler;
+  s.DataAvailable = [&](Serial& sender) {
+    ++raised;
+    readInHandler += sender.ReadAll();
+  };
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  s.Write(String("\x02\x31\x4D\x04\x78", 5));
+  s.Flush();
+  EXPECT_EQ(Drain(far_), String("\x02\x31\x4D\x04\x78", 5));
+
+  Put(far_, "\x06");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return raised > 0; }, 3000));
+  EXPECT_EQ(readInHandler, "\x06");
+
+  // Bytes that a read has taken before the event loop saw them raise nothing.
+  raised = 0;
+  Put(far_, "\x15rest");
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(s.ReadAll(), "\x15rest");
+  QTest::qWait(200);
+  EXPECT_EQ(raised, 0);
+  EXPECT_EQ(s.ReadAll(), "");
+}
+
+TEST_F(SerialOnAdapter, OpenOnAnOpenPortKeepsItOpenUntilTheDeviceGoes) {
+  Serial s;
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  EXPECT_TRUE(s.Open());
+  EXPECT_TRUE(s.IsOpen());
+  s.Write("A");
+  EXPECT_EQ(Drain(far_), "A");  // still the same open line
+
+  bed_->Unplug(adapter_);
+  EXPECT_FALSE(s.Open());
+  EXPECT_FALSE(s.IsOpen());
+  s.Write("B");  // a closed port writes nothing
+  EXPECT_EQ(Drain(far_, 100ms), "");
+}
+
+TEST_F(SerialOnAdapter, IsOpenedForOneUserAtATime) {
+  Serial first, second;
+  first.SetSerialPort(Port());
+  second.SetSerialPort(Port());
+  ASSERT_TRUE(first.Open());
+  EXPECT_FALSE(second.Open());
+  first.Close();
+  EXPECT_TRUE(second.Open());
+  second.Close();
+
+  // Another process holding the port (here a child that inherited a locked descriptor).
+  int held = open(adapter_.devicePath.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  {
+    linktest::ChildProcess holder({"/bin/sleep", "60"}, held);
+    close(held);
+    EXPECT_FALSE(first.Open());
+    EXPECT_FALSE(first.IsOpen());
+  }
+  EXPECT_TRUE(first.Open());
+}
+
+TEST_F(SerialOnAdapter, PointingAnOpenPortElsewhereClosesIt) {
+  auto second = bed_->AddFtdiAdapter("FT99XY", 1);
+  Serial s;
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  s.SetSerialPort(Port());  // the same device again: stays open
+  EXPECT_TRUE(s.IsOpen());
+  s.SetSerialPort(System::SerialPort("/dev/tty.usbserial-FT99XY"));
+  EXPECT_FALSE(s.IsOpen());
+  ASSERT_TRUE(s.Open());
+  s.Write("B");
+  EXPECT_EQ(Drain(bed_->OtherSide(second)), "B");
+  EXPECT_EQ(Drain(far_, 100ms), "");
+}
+
+TEST_F(SerialOnAdapter, AFloodIsReadInBoundedSteps) {
+  Serial s;
+  size_t total = 0;
+  size_t largest = 0;
+  s.DataAvailable = [&](Serial& sender) {
+    String got = sender.ReadAll();
+    total += got.size();
+    largest = std::max(largest, got.size());
+  };
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  const size_t flood = 1 << 20;
+  linktest::ChildProcess sim(linktest::RemoteSimArgs({"--fd=3", "--quiet", "--count=1",
+                                                      "--flood=" + std::to_string(flood)}),
+                             far_);
+  s.Write(String("\x02\x31\x4D\x04\x78", 5));
+  // The window's loop keeps turning: a 10 ms timer is never held up for long.
+  auto last = std::chrono::steady_clock::now();
+  auto worst = 0ms;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    auto now = std::chrono::steady_clock::now();
+    worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+    last = now;
+  });
+  ticker.start(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return total >= flood; }, 20000)) << total;
+  EXPECT_EQ(total, flood);
+  EXPECT_LE(largest, Serial::kMaxHeld);
+  EXPECT_LT(worst, 500ms);
+}
+
+// The second road, without umockdev: a pseudo-terminal pair that udev does not list, reached
+// only through the framework's own entry.
+TEST(SerialOnPtyPair, SetsTheLineAndTalks) {
+  linktest::PtyPair pair;
+  ASSERT_TRUE(pair.Ready());
+  char real[PATH_MAX];
+  ASSERT_TRUE(realpath(pair.EditorEnd().c_str(), real));
+  Serial s;
+  s.SetBaud(8);
+  s.SetBits(3);
+  s.SetParity(0);
+  s.SetStop(0);
+  s.SetSerialPort(SerialPortInfo::_FromEntry({"pty", real, "", ""}));
+  ASSERT_TRUE(s.Open());
+
+  int probe = open(real, O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(probe, 0);
+  termios t{};
+  ASSERT_EQ(tcgetattr(probe, &t), 0);
+  close(probe);
+  EXPECT_EQ(cfgetospeed(&t), B9600);
+  EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+  EXPECT_FALSE(t.c_cflag & (PARENB | CSTOPB | CRTSCTS));
+  EXPECT_FALSE(t.c_iflag & (IXON | IXOFF));
+  EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
+
+  int far = open(pair.RemoteEnd().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(far, 0);
+  termios r{};
+  tcgetattr(far, &r);
+  cfmakeraw(&r);
+  tcsetattr(far, TCSANOW, &r);
+  s.Write("\x02\x31\x4D\x04\x78");
+  s.Flush();
+  EXPECT_EQ(Drain(far, 1000ms), "\x02\x31\x4D\x04\x78");
+  Put(far, "\x06");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.ReadAll() == "\x06"; }, 3000));
+  close(far);
+}

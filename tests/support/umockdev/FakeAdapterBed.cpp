@@ -1,0 +1,59 @@
+#include "FakeAdapterBed.h"
+
+#include <umockdev.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace tde::test {
+
+FakeAdapterBed::FakeAdapterBed() : bed_(umockdev_testbed_new()) {}
+
+FakeAdapterBed::~FakeAdapterBed() { g_object_unref(bed_); }
+
+// umockdev_in_mock_environment only says so once a testbed exists; the preload is what matters.
+bool FakeAdapterBed::Active() {
+  const char* preload = std::getenv("LD_PRELOAD");
+  return preload && std::strstr(preload, "libumockdev-preload");
+}
+
+FakeAdapter FakeAdapterBed::Add(const Spec& spec) {
+  FakeAdapter a = remote_sim::FakeAdapterLayout(spec);
+  GError* error = nullptr;
+  std::string description = remote_sim::FakeAdapterDescription(spec, a);
+  if (!umockdev_testbed_add_from_string(bed_, description.c_str(), &error)) {
+    std::string what = error ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    throw std::runtime_error("umockdev refused the fake adapter: " + what);
+  }
+  return a;
+}
+
+void FakeAdapterBed::Unplug(const FakeAdapter& adapter) {
+  Uevent(adapter, "remove");
+  // Children first: umockdev drops the class and bus links of the device it is given only, and
+  // a stale link would keep the same port from being plugged in again.
+  std::string tty = adapter.ttySysPath;
+  std::string port = tty.substr(0, tty.rfind("/tty/"));
+  std::string iface = port.substr(0, port.rfind('/'));
+  for (const std::string& path : {tty, port, iface, adapter.usbSysPath})
+    umockdev_testbed_remove_device(bed_, path.c_str());
+  // The kernel takes the nodes away with the device.
+  gchar* rootDir = umockdev_testbed_get_root_dir(bed_);
+  std::string root = rootDir;
+  g_free(rootDir);
+  for (const std::string& node : {adapter.devicePath, adapter.usbNodePath})
+    ::unlink((root + node).c_str());
+}
+
+void FakeAdapterBed::Uevent(const FakeAdapter& adapter, const char* action) {
+  umockdev_testbed_uevent(bed_, adapter.usbSysPath.c_str(), action);
+}
+
+int FakeAdapterBed::OtherSide(const FakeAdapter& adapter) {
+  return umockdev_testbed_get_dev_fd(bed_, adapter.devicePath.c_str());
+}
+
+}  // namespace tde::test
