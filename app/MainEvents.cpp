@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "app/Main.h"
 #include "gui/Application.h"
+#include "link/DetectionRules.h"
+#include "link/MyMacUSBNotificationKWX.h"
 
 void Main::AddMenuHandlers(Window& window) {
   auto* main = dynamic_cast<Main*>(&window);
@@ -15,6 +17,10 @@ void Main::AddMenuHandlers(Window& window) {
 }
 
 void Main::Event_Open() {
+  // The adapters already attached are reported while the object is made, so the detection
+  // handlers may run before the steps below.
+  UsbNotification =
+      MyMacUSBNotificationKWX::New(remotelink::kAdapterVendor, remotelink::kAdapterProduct);
   USBnotificationTimer().SetMode(Timer::ModeSingle);
   for (int i = 0; i < 8; ++i) {
     const String effect = ComboBox_DispEff(i).Text();

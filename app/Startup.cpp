@@ -3,13 +3,15 @@
 #include "app/App.h"
 #include "app/Main.h"
 #include "app/MainMenuBar.h"
+#include "link/MyMacUSBNotificationKWX.h"
+#include "runtime/PluginHost.h"
 #include "runtime/Runtime.h"
 
 namespace {
 constexpr double kHostVersion = 2016.021;
 }
 
-void RuntimePerformInitializers() {}
+void RuntimePerformInitializers() { MyMacUSBNotificationKWX::RegisterClass(); }
 
 void RuntimePerformFinalizers() { MainMenuBar::ReleaseInstance(); }
 
@@ -21,7 +23,9 @@ void _NewAppInstance() {
 }
 
 void _EarlyStartup() {
+  rt::RuntimeInitExternalClasses();
   InitPluginEntrypoints();
+  rt::ResolvePluginClasses();
   _NewAppInstance();
 }
 

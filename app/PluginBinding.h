@@ -1,0 +1,89 @@
+// The program's binding of the USB plug-ins: the table of plug-in entry points, filled once at
+// start-up with one lookup per signature, and the program's records of the plug-in classes
+// MacUSBDeviceKWX and MacUSBNotificationKWX, whose members call through the table and whose
+// properties are read and written at offsets resolved once per accessor.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/ObjectArray.h"
+#include "runtime/PluginHost.h"
+#include "runtime/Strings.h"
+
+// The entries of the table, in the order of their signatures.
+enum PluginEntry : size_t {
+  kMacUSBDeviceKWX_init,
+  kMacUSBDeviceKWX_exit,
+  kMacUSBDeviceKWX_children,
+  kMacUSBDeviceKWX_Constructor,
+  kMacUSBDeviceKWX_root,
+  kMacUSBNotificationKWX_exit,
+  kMacUSBNotificationKWX_Constructor,
+  kMacUSBNotificationKWX_Release,
+  kMacUSBNotificationKWX_Retain,
+  kMacUSBNotificationKWX_QueryBSDName,
+  kMacUSBNotificationKWX_GetUSBDeviceInfo,
+  kPluginEntryCount
+};
+
+// The signature each entry is looked up by: the class name, ".", then the member as the
+// plug-in declares it ("__init" and "__exit" for the class's constructor and destructor).
+extern const char* const kPluginSignatures[kPluginEntryCount];
+
+// The table, or null before InitPluginEntrypoints has run.
+const rt::PluginEntrypointsTable* PluginEntrypoints();
+
+// A property of a plug-in object, read and written by the host at an offset that each of the
+// getter and the setter resolves on its own first use; no plug-in code runs.  T is int32_t
+// (Integer), String or rt::Ref<rt::Object>.
+template <class T>
+class PluginProperty {
+ public:
+  PluginProperty(const char* className, const char* name)
+      : getter_{className, name, 1}, setter_{className, name, 0} {}
+  T Get(rt::Object* object);
+  void Set(rt::Object* object, const T& value);
+  bool GetterResolved() const { return getter_.resolved; }
+
+ private:
+  rt::PluginPropertyAccessor getter_, setter_;
+};
+
+extern template class PluginProperty<int32_t>;
+extern template class PluginProperty<String>;
+extern template class PluginProperty<rt::Ref<rt::Object>>;
+
+// A member of a plug-in class calls its entry with the caller's arguments, the object first.
+// Like the plug-ins' own calls of host callbacks that the host does not offer, a member whose
+// plug-in is not loaded does nothing and gives Nil, 0 or False.
+
+// A node of a snapshot of the USB device tree.
+struct MacUSBDeviceKWX {
+  static constexpr const char* kClassName = "MacUSBDeviceKWX";
+  // A new snapshot of the whole tree; the caller holds its root, and with it every node.
+  static rt::Ref<rt::Object> root();
+  // The node's child nodes; empty for a leaf, Nil when the node has no array.
+  static rt::Ref<rt::ObjectArray> children(rt::Object& self);
+  static void Constructor(rt::Object& self);
+
+  static PluginProperty<String> Name, Path, ClassName, VendorName, ProductName, SerialNumber;
+  static PluginProperty<int32_t> DeviceSpeed, VendorID, ProductID, NumEndpoints, DeviceClass,
+      DeviceSubClass, DeviceProtocol, DeviceMaxPacketSize, DeviceReleaseNumber, DeviceNumConfigs,
+      Ports, RequestedPower, BusPowerAvailable, Address, ExtraPowerForPorts;
+  static PluginProperty<rt::Ref<rt::Object>> Properties;
+};
+
+// Attach and detach notifications of USB devices; the program uses it through its subclass
+// MyMacUSBNotificationKWX (link/).
+struct MacUSBNotificationKWX {
+  static constexpr const char* kClassName = "MacUSBNotificationKWX";
+  static void Constructor(rt::Object& self, int32_t vendor = 0, int32_t product = 0);
+  static void Release(int32_t deviceHandle);
+  static void Retain(int32_t deviceHandle);
+  static String QueryBSDName(int32_t deviceHandle);
+  static bool GetUSBDeviceInfo(int32_t deviceHandle, String& vendor, String& product,
+                               String& serialNumber, int32_t& revision);
+
+  static PluginProperty<int32_t> LastError;
+};

@@ -1,0 +1,91 @@
+// The I/O registry as udev shows it: records of USB devices, interfaces and ttys read in one
+// scan, and the registry entries that callers hold by handle number.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IOObject.h"
+
+struct udev;
+struct udev_device;
+
+namespace tdeio {
+
+enum class Plane { USB, Service };
+// The plane of a name; nothing for a plane the registry does not have.
+bool PlaneNamed(const char* name, Plane& plane);
+
+// What the registry knows of one entry, fixed when it was read.
+struct Record {
+  enum class Kind { Root, Device, Interface, Tty };
+  Record() = default;
+  Record(const Record&) = delete;
+  Record& operator=(const Record&) = delete;
+  ~Record();
+
+  Kind kind = Kind::Root;
+  std::string sysPath;
+  std::string parentSysPath;  // the entry above in the IOService plane; "" for the root's
+  std::string className, name;
+  std::string location;   // after "@" in path components; may be empty
+  std::string usbfsNode;  // devices: their node under /dev/bus/usb
+  CFDictionaryRef properties = nullptr;
+};
+
+using RecordPtr = std::shared_ptr<const Record>;
+
+// A udev context for the life of the process.
+udev* Udev();
+// The record of a USB device, interface or tty that belongs to a USB interface; null for any
+// other device.
+RecordPtr ReadRecord(udev_device* device);
+// The USB devices present now, in udev's order.
+std::vector<RecordPtr> ScanUsbDevices();
+
+class Entry;
+
+// One scan of the registry: every USB device, interface and USB tty present then.
+class View : public std::enable_shared_from_this<View> {
+ public:
+  static std::shared_ptr<View> Scan();
+  // The entries directly below the entry with that system path ("" is the root) in a plane,
+  // in udev's order.
+  std::vector<std::shared_ptr<Entry>> ChildrenOf(const std::string& sysPath, Plane plane);
+  // The record of the entry above, or null when the entry is at the top (below the root).
+  RecordPtr ParentOf(const Record& record) const;
+  std::shared_ptr<Entry> EntryFor(const RecordPtr& record);
+  std::shared_ptr<Entry> Root();
+
+ private:
+  std::vector<RecordPtr> records_;
+  std::map<std::string, RecordPtr> bySysPath_;
+  // One entry object per record while someone holds it, so that its handle number is stable.
+  std::map<std::string, std::weak_ptr<Entry>> entries_;
+};
+
+class Entry : public IOObject {
+ public:
+  // view may be null: the entry then scans the registry the first time it needs its
+  // neighbours (an entry made for a notification has none yet).
+  Entry(RecordPtr record, std::shared_ptr<View> view)
+      : record_(std::move(record)), view_(std::move(view)) {}
+  const char* ClassName() const override { return record_->className.c_str(); }
+  bool ConformsTo(std::string_view className) const override;
+
+  const Record& Rec() const { return *record_; }
+  bool InPlane(Plane plane) const;
+  std::vector<std::shared_ptr<Entry>> Children(Plane plane);
+  std::string Path(Plane plane);
+  // The value of key in this entry or the first entry above it that has it; retained.
+  CFTypeRef SearchAbove(Plane plane, CFStringRef key);
+
+ private:
+  View& Neighbours();
+  RecordPtr record_;
+  std::shared_ptr<View> view_;
+};
+
+}  // namespace tdeio

@@ -1,0 +1,184 @@
+// The adapter detection of the real main window, with the USB plug-ins bound as start-up binds
+// them, over fake adapters in a umockdev testbed: what the detection status line shows, the
+// single-shot timer after each USB event, and the port that OPEN COM and CLOSE COM open and
+// close.
+#include <CoreFoundation/CoreFoundation.h>
+#include <IOKit/IOKitLib.h>
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <optional>
+
+#include "FakeAdapterBed.h"
+#include "app/Main.h"
+#include "app/MainMenuBar.h"
+#include "app/PluginBinding.h"
+#include "app/Startup.h"
+#include "gui/Dialogs.h"
+#include "runtime/HostString.h"
+#include "runtime/PluginHost.h"
+#include "runtime/Runtime.h"
+
+using tde::test::FakeAdapterBed;
+
+namespace {
+
+constexpr Color kBlack = 0x000000, kRed = 0xFF0000, kGreen = 0x00FF00;
+const char kDetecting[] = "Remote control detecting...";
+const char kConnected[] = "Remote control connected successfully!";
+const char kNotDetected[] = "Remote control not detected.";
+const char kSeveral[] = "Multiple remote control detected! Please connect only ONE!";
+
+class UsbDetection : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // What start-up does before the application object exists.
+    RuntimePerformInitializers();
+    rt::RuntimeInitExternalClasses();
+    InitPluginEntrypoints();
+    rt::ResolvePluginClasses();
+  }
+  void SetUp() override {
+    if (!FakeAdapterBed::Active()) GTEST_SKIP() << "run under umockdev-wrapper";
+    bed_.emplace();
+    if (!rt::getAppObject()) _NewAppInstance();
+    (void)MainMenuBar::Instance();  // lives for the process, like the application object
+    SetDialogHandler([this](const DialogRequest& r) {
+      messages_.push_back(r.text);
+      return DialogAnswer{};
+    });
+    host_ = rt::HostLiveCount();
+    handles_ = TDEIOGetLiveHandleCount();
+  }
+  void TearDown() override {
+    if (!bed_) return;
+    SetDialogHandler({});
+    Window::_DestroyAll();  // closes the port before the testbed goes, and ends the notifications
+    EXPECT_FALSE(rt::HasPendingPluginException());
+    EXPECT_EQ(rt::HostLiveCount(), host_);
+    EXPECT_EQ(TDEIOGetLiveHandleCount(), handles_);
+  }
+
+  static Main& W() { return Main::Instance(); }
+  static bool Shows(const char* text, int timeoutMs = 3000) {
+    return QTest::qWaitFor([&] { return W().Lbl_COM().Text() == text; }, timeoutMs);
+  }
+  static bool PortOpen() { return W().Btn_CloseCom().Enabled(); }
+
+  std::optional<FakeAdapterBed> bed_;
+  std::vector<String> messages_;
+  long host_ = 0;
+  CFIndex handles_ = 0;
+};
+
+TEST_F(UsbDetection, EveryUSBEntryIsBound) {
+  const rt::PluginEntrypointsTable* table = PluginEntrypoints();
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->size(), size_t(kPluginEntryCount));
+  for (size_t k = 0; k < kPluginEntryCount; ++k) EXPECT_TRUE((*table)[k]) << kPluginSignatures[k];
+}
+
+TEST_F(UsbDetection, AnAdapterPresentAtOpenIsConnectedAndItsPortOpened) {
+  bed_->AddFtdiAdapter("A1B2C3");
+  Main& w = W();
+  ASSERT_TRUE(w.UsbNotification);
+  EXPECT_EQ(w.Lbl_COM().Text(), kDetecting);
+  EXPECT_EQ(w.USBnotificationTimer().Mode(), Timer::ModeSingle);
+  EXPECT_EQ(w.FTDISearch(), "A1B2C3");
+
+  ASSERT_TRUE(Shows(kConnected));
+  EXPECT_EQ(w.Lbl_COM().TextColor(), kGreen);
+  EXPECT_EQ(w.TextField_Com().Text(), "A1B2C3");
+  EXPECT_TRUE(PortOpen());
+  EXPECT_TRUE(w.Btn_Donwload().Enabled());
+  EXPECT_EQ(w.USBnotificationTimer().Mode(), Timer::ModeOff);  // one shot
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(UsbDetection, UnpluggingTheAdapterClosesThePort) {
+  auto adapter = bed_->AddFtdiAdapter("A1B2C3");
+  Main& w = W();
+  ASSERT_TRUE(Shows(kConnected));
+  ASSERT_TRUE(PortOpen());
+
+  bed_->Unplug(adapter);
+  ASSERT_TRUE(Shows(kDetecting));
+  EXPECT_EQ(w.Lbl_COM().TextColor(), kBlack);
+  EXPECT_EQ(w.USBnotificationTimer().Mode(), Timer::ModeSingle);  // the detection waits for it
+  EXPECT_TRUE(PortOpen());
+
+  ASSERT_TRUE(Shows(kNotDetected));
+  EXPECT_EQ(w.Lbl_COM().TextColor(), kRed);
+  EXPECT_FALSE(PortOpen());
+  EXPECT_FALSE(w.Btn_Donwload().Enabled());
+  EXPECT_EQ(w.FTDISearch(), "0");
+}
+
+TEST_F(UsbDetection, ASecondAdapterIsRefusedAndThePortClosed) {
+  bed_->AddFtdiAdapter("A1B2C3", 0);
+  Main& w = W();
+  ASSERT_TRUE(Shows(kConnected));
+  auto second = bed_->AddFtdiAdapter("Z9Y8X7", 1);
+  bed_->Uevent(second, "add");
+  ASSERT_TRUE(Shows(kDetecting));
+  ASSERT_TRUE(Shows(kSeveral));
+  EXPECT_EQ(w.Lbl_COM().TextColor(), kRed);
+  EXPECT_FALSE(PortOpen());
+  EXPECT_EQ(w.TextField_Com().Text(), "A1B2C3");
+  EXPECT_EQ(w.FTDISearch(), "2");
+}
+
+TEST_F(UsbDetection, WithoutAnAdapterNothingIsClosedAndOtherDevicesChangeNothing) {
+  Main& w = W();
+  ASSERT_TRUE(Shows(kNotDetected));
+  EXPECT_EQ(w.Lbl_COM().TextColor(), kRed);
+  EXPECT_FALSE(PortOpen());
+  EXPECT_TRUE(messages_.empty());
+
+  auto other = bed_->Add({"OTHER", 1, -1, 0x0403, 0x6001});
+  bed_->Uevent(other, "add");
+  QTest::qWait(300);
+  EXPECT_EQ(w.Lbl_COM().Text(), kNotDetected);
+  EXPECT_EQ(w.USBnotificationTimer().Mode(), Timer::ModeOff);
+}
+
+// An event that comes after the window has gone (the notification object outlived it here)
+// finds no window to show it, and opens none.
+TEST_F(UsbDetection, AUSBEventNeverOpensAMainWindow) {
+  rt::Ref<rt::Object> notification = W().UsbNotification;
+  ASSERT_TRUE(notification);
+  Window::_DestroyAll();
+  auto adapter = bed_->AddFtdiAdapter("A1B2C3");
+  bed_->Uevent(adapter, "add");
+  QTest::qWait(300);
+  EXPECT_TRUE(Window::OpenWindows().empty());
+}
+
+// The outcome goes by the number of adapters found, so a serial number of "0" or "2" is no
+// different from any other; an adapter without one is found, but has no port to open.
+TEST_F(UsbDetection, OneAdapterIsConnectedWhateverItsSerialNumber) {
+  struct {
+    const char* serial;
+    bool portOpens;
+  } cases[] = {{"0", true}, {"2", true}, {"", false}};
+  int port = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.serial);
+    messages_.clear();
+    auto adapter = bed_->Add({c.serial, port, port});  // a tty name serves once per testbed
+    ++port;
+    Main& w = W();
+    ASSERT_TRUE(Shows(kConnected));
+    EXPECT_EQ(w.Lbl_COM().TextColor(), kGreen);
+    EXPECT_EQ(w.TextField_Com().Text(), c.serial);
+    EXPECT_EQ(PortOpen(), c.portOpens);
+    if (c.portOpens)
+      EXPECT_TRUE(messages_.empty());
+    else
+      EXPECT_EQ(messages_, std::vector<String>{"The COM Port  Open Failed!"});
+    Window::_DestroyAll();
+    bed_->Unplug(adapter);
+  }
+}
+
+}  // namespace
