@@ -127,5 +127,9 @@ TEST(RemoteSimWithFakeAdapter, RunsAProgramThatFindsTheAdapterAndIsAnswered) {
   while (auto line = sim.ReadLine(5s)) lines.push_back(*line);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{" 06", "02 31 4D 04 78", "A1B2C3"}));
+  // Its output ends a moment before the simulator itself does.
+  auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!sim.Exited() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
   EXPECT_TRUE(sim.Exited());
 }
