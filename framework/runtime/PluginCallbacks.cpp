@@ -23,15 +23,7 @@ namespace {
 using ObjectHandle = REALobjectOpaque*;
 using StringHandle = REALstringOpaque*;
 
-template <class R, class F>
-R Guarded(R fallback, F&& f) {
-  try {
-    return f();
-  } catch (...) {
-    KeepPendingException(std::current_exception());
-    return fallback;
-  }
-}
+using detail::Guarded;
 
 ObjectHandle Give(Ref<Object> o) { return Handle(o.Detach()); }
 
@@ -141,17 +133,22 @@ int32_t SetPropValueInteger(ObjectHandle object, const char* prop, int32_t value
 void RaiseException(ObjectHandle exception) {
   Object* o = FromHandle(exception);
   if (!o) return;
-  if (auto* e = dynamic_cast<ExceptionObject*>(o))
-    KeepPendingException(e->ToException());
-  else
-    KeepPendingException(std::make_exception_ptr(
-        RuntimeException("A plug-in raised an object of class " + o->ClassName() + ".")));
+  Guarded(0, [&] {
+    if (auto* e = dynamic_cast<ExceptionObject*>(o))
+      KeepPendingException(e->ToException());
+    else
+      KeepPendingException(std::make_exception_ptr(
+          RuntimeException("A plug-in raised an object of class " + o->ClassName() + ".")));
+    return 0;
+  });
 }
 
 PluginFunction LoadObjectMethod(ObjectHandle object, const char* declaration) {
   if (!object || !declaration) return nullptr;
-  const ClassInfo* c = ClassRegistry::Get().ClassOf(FromHandle(object));
-  return c ? c->FindMethod(declaration) : nullptr;
+  return Guarded<PluginFunction>(nullptr, [&]() -> PluginFunction {
+    const ClassInfo* c = ClassRegistry::Get().ClassOf(FromHandle(object));
+    return c ? c->FindMethod(declaration) : nullptr;
+  });
 }
 
 ObjectHandle GetTrueFolderItem(StringHandle path, int32_t pathMode) {

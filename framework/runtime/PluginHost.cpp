@@ -37,7 +37,10 @@ void DictionarySetValue(REALobjectOpaque* d, REALobjectOpaque* key, REALobjectOp
     KeepPendingException(std::make_exception_ptr(NilObjectException()));
     return;
   }
-  dict->SetValue(VariantOf(FromHandle(key)), VariantOf(FromHandle(value)));
+  detail::Guarded(0, [&] {
+    dict->SetValue(VariantOf(FromHandle(key)), VariantOf(FromHandle(value)));
+    return 0;
+  });
 }
 
 REALobjectOpaque* DictionaryGetValue(REALobjectOpaque* d, REALobjectOpaque* key) {
@@ -46,9 +49,11 @@ REALobjectOpaque* DictionaryGetValue(REALobjectOpaque* d, REALobjectOpaque* key)
     KeepPendingException(std::make_exception_ptr(NilObjectException()));
     return nullptr;
   }
-  Variant v = dict->Lookup(VariantOf(FromHandle(key)), Variant());
-  if (v.IsNil()) return nullptr;
-  return Handle(New<VariantObject>(v).Detach());
+  return detail::Guarded<REALobjectOpaque*>(nullptr, [&]() -> REALobjectOpaque* {
+    Variant v = dict->Lookup(VariantOf(FromHandle(key)), Variant());
+    if (v.IsNil()) return nullptr;
+    return Handle(New<VariantObject>(v).Detach());
+  });
 }
 
 void DateSet(REALobjectOpaque* d, int32_t year, int32_t month, int32_t day, int32_t hour,

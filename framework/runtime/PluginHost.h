@@ -96,6 +96,18 @@ bool HasPendingPluginException();
 void ThrowPendingPluginException();
 
 namespace detail {
+// Runs the body of a host callback that plug-in code called, which no C++ exception may
+// unwind: a failure becomes the pending exception and the callback gives fallback.
+template <class R, class F>
+R Guarded(R fallback, F&& f) {
+  try {
+    return f();
+  } catch (...) {
+    KeepPendingException(std::current_exception());
+    return fallback;
+  }
+}
+
 struct PluginCallDepth {
   PluginCallDepth();
   ~PluginCallDepth();

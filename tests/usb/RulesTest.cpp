@@ -29,6 +29,13 @@ bool Has(CFDictionaryRef d, const char* key) {
   return has;
 }
 
+TEST(UsbProperties, OnlyANodeInTheUsbfsFolderIsTakenForControlRequests) {
+  EXPECT_EQ(tdeio::UsbfsNode("/dev/bus/usb/001/002"), "/dev/bus/usb/001/002");
+  for (const char* other : {"", "/dev/ttyUSB0", "/etc/passwd", "/dev/bus/usb/../../etc/shadow",
+                            "dev/bus/usb/001/002", "/tmp/dev/bus/usb/001/002"})
+    EXPECT_EQ(tdeio::UsbfsNode(other), "") << other;
+}
+
 TEST(UsbProperties, LocationIdsAndSpeeds) {
   struct {
     int bus;

@@ -83,7 +83,7 @@ RecordPtr DeviceRecord(udev_device* d) {
   r->sysPath = SysPathOf(d);
   r->parentSysPath =
       SysPathOf(udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_device"));
-  r->usbfsNode = Text(udev_device_get_devnode(d));
+  r->usbfsNode = UsbfsNode(Text(udev_device_get_devnode(d)));
   a.deviceDescriptor = DeviceDescriptor(r->sysPath, r->usbfsNode);
   // A device that is unplugged and plugged in again gets a new sysfs node.
   struct stat st {};

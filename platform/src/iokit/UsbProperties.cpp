@@ -214,4 +214,11 @@ CFMutableDictionaryRef CreateTtyProperties(std::string_view kernelName, std::str
   return b.Take();
 }
 
+std::string UsbfsNode(std::string_view devnode) {
+  constexpr std::string_view kFolder = "/dev/bus/usb/";
+  if (devnode.substr(0, kFolder.size()) != kFolder || devnode.find("/..") != devnode.npos)
+    return {};
+  return std::string(devnode);
+}
+
 }  // namespace tdeio

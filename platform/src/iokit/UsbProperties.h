@@ -49,6 +49,10 @@ CFMutableDictionaryRef CreateUsbInterfaceProperties(const UsbInterfaceAttributes
 // The properties of a serial port's tty: "BSD Name" is its kernel name ("ttyUSB0").
 CFMutableDictionaryRef CreateTtyProperties(std::string_view kernelName, std::string_view devNode);
 
+// The usbfs node of a device as udev names it, when it is one: the node is opened for reading
+// and writing to send control requests, so a name outside the kernel's usbfs folder gives "".
+std::string UsbfsNode(std::string_view devnode);
+
 // A CF string of the text: UTF-8, or Latin-1 bytes when the text is not UTF-8.
 CFStringRef CreateString(std::string_view text);
 
