@@ -5,6 +5,7 @@
 #include "files/MessageLine.h"
 #include "gui/Dialogs.h"
 #include "gui/FileDialogs.h"
+#include "sign/FileNameLine.h"
 #include "io/TextInputStream.h"
 #include "runtime/Exceptions.h"
 
@@ -23,7 +24,7 @@ bool Main::_FileOpen_Action() {
       if (in) in->Close();
       MsgBox("Load file failed! Invalid or corrupted file!");
     }
-    Lbl_FileName().SetText("File Opened: " + file->NativePath());
+    Lbl_FileName().SetText(sign::kFileNameLineEmpty + file->NativePath());
   }
   flag_saved = true;
   return true;

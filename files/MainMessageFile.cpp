@@ -6,6 +6,7 @@
 #include "gui/Dialogs.h"
 #include "gui/FileDialogs.h"
 #include "io/SpecialFolder.h"
+#include "link/LinkRules.h"
 #include "runtime/Exceptions.h"
 
 namespace files {
@@ -20,7 +21,7 @@ rt::FileType MessageFileType() {
 
 void ReopenSerialPort(Main& window) {
   Serial& port = window.Serial1();
-  port.SetSerialPort(System::SerialPort("/dev/tty.usbserial-" + window.TextField_Com().Text()));
+  port.SetSerialPort(System::SerialPort(remotelink::SerialDeviceName(window.TextField_Com().Text())));
   port.Open();
 }
 

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "runtime/Strings.h"
+#include "sign/MessageRow.h"
 
 namespace files {
 
-inline constexpr int kRowCount = 8;
+using sign::kRowCount;
 inline constexpr int kFieldCount = 7;
 
 // One row as the writer takes it from the row's controls.

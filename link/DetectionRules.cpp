@@ -3,21 +3,10 @@
 #include "link/LinkRules.h"
 
 namespace remotelink {
-namespace {
-
-// Hexadecimal digits, padded on the left with zeros to four; never cut.
-String Hex4(int32_t v) {
-  String digits;
-  for (uint32_t u = static_cast<uint32_t>(v); u != 0; u >>= 4)
-    digits.insert(digits.begin(), "0123456789ABCDEF"[u & 0xF]);
-  while (digits.size() < 4) digits.insert(digits.begin(), '0');
-  return digits;
-}
-
-}  // namespace
-
-bool IsAdapterVendor(int32_t vendorID) { return Hex4(vendorID) == "0403"; }
-bool IsAdapterProduct(int32_t productID) { return Hex4(productID) == "6015"; }
+// Four hexadecimal digits padded with zeros, never cut, equal "0403" only for the value 0x0403
+// itself: the comparison of the ids as numbers is the same test.
+bool IsAdapterVendor(int32_t vendorID) { return vendorID == kAdapterVendor; }
+bool IsAdapterProduct(int32_t productID) { return productID == kAdapterProduct; }
 
 Detection DetectionOf(size_t adaptersFound) {
   if (adaptersFound == 0) return Detection::None;

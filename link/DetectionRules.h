@@ -7,6 +7,7 @@
 
 #include "gui/Color.h"
 #include "runtime/Strings.h"
+#include "sign/StatusColors.h"
 
 namespace remotelink {
 
@@ -14,7 +15,7 @@ inline constexpr int32_t kAdapterVendor = 0x0403;
 inline constexpr int32_t kAdapterProduct = 0x6015;
 
 inline constexpr char kDetecting[] = "Remote control detecting...";
-inline constexpr Color kBlack = 0x000000;
+using sign::kBlack;
 
 // The id written as hexadecimal digits, padded on the left with zeros to four, is "0403" for
 // the vendor and "6015" for the product.

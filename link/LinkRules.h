@@ -8,11 +8,12 @@
 
 #include "gui/Color.h"
 #include "runtime/Strings.h"
+#include "sign/StatusColors.h"
 
 namespace remotelink {
 
-inline constexpr Color kRed = 0xFF0000;
-inline constexpr Color kGreen = 0x00FF00;
+using sign::kGreen;
+using sign::kRed;
 inline constexpr Color kGrey = 0xDFDFDF;  // the result field while a download is under way
 
 // "/dev/tty.usbserial-" followed by the adapter's USB serial number.

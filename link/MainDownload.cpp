@@ -1,6 +1,7 @@
 // The download button and the answer that the remote control sends back later.
 #include "app/Main.h"
 #include "link/LinkRules.h"
+#include "sign/MessageRow.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ void Main::Btn_Donwload_Action(PushButton&) {
   Txt_RX().SetText("");
 
   std::vector<remotelink::RowEntry> rows;
-  for (int i = 0; i < 8; ++i) rows.push_back({Chk_Msg(i).State(), Txt_Msg(i).Text()});
+  for (int i = 0; i < sign::kRowCount; ++i) rows.push_back({Chk_Msg(i).State(), Txt_Msg(i).Text()});
   if (auto refusal = remotelink::DownloadRefusal(rows)) {
-    Lbl_ErrMsg().SetTextColor(remotelink::kRed);
     Lbl_ErrMsg().SetText(*refusal);
+    Lbl_ErrMsg().SetTextColor(remotelink::kRed);
     return;
   }
 

@@ -1,11 +1,11 @@
 // The preview window's handlers: Start/Stop, Close, the playback tick and the canvases' paints.
 #include "preview/MainRow.h"
 #include "preview/Preview.h"
+#include "sign/StatusColors.h"
 
 namespace {
 
 constexpr const char* kNoMessage = "Please enter at least ONE message.";
-constexpr Color kRed = 0xFF0000;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ void Preview::Btn_Start_Stop_Action(PushButton& sender) {
   if (!anyUsable) {
     // Refused whatever the caption says: a Stop while no row is usable leaves playback running.
     Lbl_PreviewError().SetText(kNoMessage);
-    Lbl_PreviewError().SetTextColor(kRed);
+    Lbl_PreviewError().SetTextColor(sign::kRed);
     return;
   }
   Lbl_PreviewError().SetText("");

@@ -1,6 +1,7 @@
 // The preview window's construction: its design, its controls and their handlers.
 #include "preview/PictureResources.h"
 #include "preview/Preview.h"
+#include "sign/StatusColors.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ void Preview::_CreateControls0() {
   error.SetBounds(80, 318, 430, 20);
   error.SetText("");
   error.SetTextAlign(2);
-  error.SetTextColor(0xFF0000);
+  error.SetTextColor(sign::kRed);
   error.SetMultiline(false);
   error.SetTransparent(true);
 }

@@ -1,11 +1,12 @@
 #include "FileNameLine.h"
 
+#include "runtime/Strings.h"
+
 namespace sign {
 
-std::optional<String> FileNameLineAfterEdit(std::string_view line) {
+void TakeDownFileName(Label& line) {
   // "File Opened: " is 13 characters; anything past the 14th means a path is shown.
-  if (Len(line) > 14) return String(kFileNameLineEmpty);
-  return std::nullopt;
+  if (Len(line.Text()) > 14) line.SetText(kFileNameLineEmpty);
 }
 
 }  // namespace sign

@@ -1,18 +1,16 @@
-// The file-name line above the message rows: an edit of any row takes down the path of the
-// message file it shows.
+// The file-name line above the message rows: File > Open shows the file's path there, and an
+// edit of any row takes the path down again.
 #pragma once
 
-#include <optional>
-#include <string_view>
-
-#include "runtime/Strings.h"
+#include "gui/Label.h"
 
 namespace sign {
 
+// The line's text while no file name is shown; File > Open appends the file's path.
 inline constexpr const char* kFileNameLineEmpty = "File Opened: ";
 
-// The line's new text after a row was edited, or nothing when it shows no path and is left
-// as it is.
-std::optional<String> FileNameLineAfterEdit(std::string_view line);
+// After an edit of a row: a line that shows a path goes back to "File Opened: "; a line that
+// shows none is not rewritten.
+void TakeDownFileName(Label& line);
 
 }  // namespace sign

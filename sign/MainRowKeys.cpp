@@ -4,6 +4,7 @@
 #include "KeyRules.h"
 #include "MessageRow.h"
 #include "RowLimit.h"
+#include "StatusColors.h"
 #include "app/Main.h"
 #include "gui/Clipboard.h"
 #include "gui/Dialogs.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr Color kErrorRed = 0xFF0000;
 constexpr int kReturnKeyCode = 0x24;
 constexpr int kKeypadEnterKeyCode = 0x4C;
 
@@ -41,7 +41,7 @@ bool Main::Txt_Msg_KeyDown(TextField& sender, const String& key) {
   const int i = sender.Index();
   Clipboard clipboard;
   MarkKeyboardEdits(*this);
-  if (auto line = sign::FileNameLineAfterEdit(Lbl_FileName().Text())) Lbl_FileName().SetText(*line);
+  sign::TakeDownFileName(Lbl_FileName());
 
   TextField& field = Txt_Msg(i);
   sign::KeyContext c;
@@ -64,7 +64,7 @@ bool Main::Txt_Msg_KeyDown(TextField& sender, const String& key) {
   const sign::KeyDecision d = sign::DecideKey(c);
   if (!d.message.empty()) {
     Lbl_ErrMsg().SetText(d.message);
-    Lbl_ErrMsg().SetTextColor(kErrorRed);
+    Lbl_ErrMsg().SetTextColor(sign::kRed);
   }
   switch (d.action) {
     case sign::KeyAction::Paste:

@@ -7,8 +7,7 @@ namespace {
 
 void MarkEdited(Main& w) {
   w.flag_saved = false;
-  if (auto line = sign::FileNameLineAfterEdit(w.Lbl_FileName().Text()))
-    w.Lbl_FileName().SetText(*line);
+  sign::TakeDownFileName(w.Lbl_FileName());
 }
 
 void SetRowLimit(Main& w, int i) {
