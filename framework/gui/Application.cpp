@@ -1,6 +1,7 @@
 #include "gui/Application.h"
 
 #include <QDesktopServices>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <vector>
@@ -22,28 +23,49 @@ void Application::SetMenuBar(rt::Ref<MenuBar> bar) { menuBar_ = std::move(bar); 
 namespace {
 bool g_quitting = false;
 std::function<void(const String&)> g_showURL;
-std::vector<std::shared_ptr<Window>> g_doomed;
-bool g_flushScheduled = false;
 
-void FlushDoomed() {
+// A closed window waits here until the event loop that was running when it closed (its
+// level) is back in control: a modal loop opened by the handler that closed it must not
+// destroy it under that handler.  Level 0 means it closed outside any loop.
+struct Doomed {
+  int level;
+  std::shared_ptr<Window> window;
+};
+std::vector<Doomed> g_doomed;
+bool g_flushScheduled = false;
+constexpr int kNestedRetryMs = 50;
+
+void ScheduleFlush(int delayMs);
+
+void FlushDue() {
   g_flushScheduled = false;
-  auto doomed = std::move(g_doomed);
-  g_doomed.clear();
-  doomed.clear();
+  const int level = QThread::currentThread()->loopLevel();
+  std::vector<Doomed> due, waiting;
+  for (auto& d : g_doomed) (d.level == 0 || d.level >= level ? due : waiting).push_back(std::move(d));
+  g_doomed = std::move(waiting);
+  due.clear();  // destroys them; a destructor may close or doom others
+  if (!g_doomed.empty()) ScheduleFlush(kNestedRetryMs);
+}
+
+void ScheduleFlush(int delayMs) {
+  if (g_flushScheduled) return;
+  g_flushScheduled = true;
+  QTimer::singleShot(delayMs, [] { FlushDue(); });
 }
 }  // namespace
 
 namespace fw {
 
 void DestroyLater(std::shared_ptr<Window> window) {
-  g_doomed.push_back(std::move(window));
-  if (!g_flushScheduled) {
-    g_flushScheduled = true;
-    QTimer::singleShot(0, [] { FlushDoomed(); });
-  }
+  g_doomed.push_back({QThread::currentThread()->loopLevel(), std::move(window)});
+  ScheduleFlush(0);
 }
 
-void DestroyClosedWindowsNow() { FlushDoomed(); }
+void DestroyClosedWindowsNow() {
+  auto doomed = std::move(g_doomed);
+  g_doomed.clear();
+  doomed.clear();
+}
 
 void WindowClosed() {
   if (g_quitting || !Window::OpenWindows().empty()) return;
@@ -56,15 +78,17 @@ void WindowClosed() {
 void Quit(int status) {
   if (g_quitting) return;
   g_quitting = true;
-  auto windows = Window::OpenWindows();
-  bool refused = false;
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if (!(*it)->_CloseRequested(true)) {
-      refused = true;
-      break;
-    }
-  g_quitting = false;
-  if (!refused) rt::RuntimeQuit(status);
+  struct Reset {
+    ~Reset() { g_quitting = false; }
+  } reset;
+  // Newest first, each asked once; the list is read afresh each time, since a CancelClose
+  // that shows a dialog lets other windows close meanwhile.
+  for (;;) {
+    auto windows = Window::OpenWindows();
+    if (windows.empty()) break;
+    if (!windows.back()->_CloseRequested(true)) return;
+  }
+  rt::RuntimeQuit(status);
 }
 
 void SetShowURLHandler(std::function<void(const String&)> handler) { g_showURL = std::move(handler); }

@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 
-#include "gui/Separator.h"
 #include "gui/detail/Convert.h"
 
 GroupBox::GroupBox(int index) : RectControl(new QGroupBox, index) {}

@@ -193,6 +193,8 @@ void TextField::Paste() {
 void TextField::_TypeText(const String& typed) {
   String t = mask_ == ">" ? Uppercase(typed) : typed;
   auto* e = Edit(this);
+  // insert() itself ignores read-only, as it must for the program's own paste.
+  if (e->isReadOnly()) return;
   if (limit_ > 0) {
     int room = limit_ - (Len(Text()) - Len(SelText()));
     if (room <= 0) return;

@@ -248,9 +248,15 @@ bool Window::Close() { return _CloseRequested(false); }
 bool Window::_CloseRequested(bool appQuitting) {
   if (closed_) return true;
   if (closing_) return false;
-  closing_ = true;
-  bool refuse = events.CancelClose ? events.CancelClose(appQuitting) : false;
-  closing_ = false;
+  bool refuse = false;
+  if (events.CancelClose) {
+    closing_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{closing_};
+    refuse = events.CancelClose(appQuitting);
+  }
   if (refuse || closed_) return closed_;
   Destroy();
   return true;

@@ -38,9 +38,6 @@ QKeySequence ShortcutKeys(const String& shortcut) {
   return QKeySequence(Q(s));
 }
 
-// Shows "&&" as "&"... Qt already reads "&" as the access key and "&&" as "&".
-QString MenuText(const String& text) { return Q(text); }
-
 // The text fields' own handling of the standard edit item, where no handler took it.
 bool RunStandardItem(const MenuItem& item) {
   if (item.Name() != "EditSelectAll") return false;
@@ -58,7 +55,7 @@ void Choose(Window* window, MenuItem* item) {
 }
 
 void Sync(QAction* a, const MenuItem& item) {
-  a->setText(MenuText(item.Text()));
+  a->setText(Q(item.Text()));
   a->setShortcut(ShortcutKeys(item.KeyboardShortcut()));
   a->setVisible(item.Visible());
   a->setEnabled(item.Enabled());
@@ -71,11 +68,11 @@ void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
     rt::Ref<MenuItem> item = parent.Item(i);
     QAction* a = nullptr;
     if (item->Count() > 0) {
-      QMenu* sub = menu->addMenu(MenuText(item->Text()));
+      QMenu* sub = menu->addMenu(Q(item->Text()));
       AddItems(window, sub, *item);
       a = sub->menuAction();
     } else {
-      a = menu->addAction(MenuText(item->Text()));
+      a = menu->addAction(Q(item->Text()));
       MenuItem* raw = item.get();
       Window* w = &window;
       QObject::connect(a, &QAction::triggered, a, [w, raw] { Choose(w, raw); });
@@ -84,12 +81,11 @@ void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
         auto* sc = new QShortcut(ShortcutKeys(item->KeyboardShortcut()), window._Widget());
         sc->setContext(Qt::WindowShortcut);
         QObject::connect(sc, &QShortcut::activated, a, [w, raw] { Choose(w, raw); });
-        a->setShortcutContext(Qt::WidgetShortcut);  // the QShortcut above acts instead
       }
     }
     Sync(a, *item);
-    if (item->KeyboardShortcut().empty()) a->setShortcut({});
-    else a->setShortcutContext(Qt::WidgetShortcut);
+    // The action keeps its shortcut only to show it in the menu; the QShortcut above acts.
+    a->setShortcutContext(Qt::WidgetShortcut);
     Bindings().push_back({item.get(), a, &window});
   }
 }
@@ -103,7 +99,7 @@ void AttachMenuBar(Window& window, const rt::Ref<MenuBar>& bar) {
   if (!bar) return;
   for (int i = 0; i < bar->Count(); ++i) {
     rt::Ref<MenuItem> menuItem = bar->Item(i);
-    QMenu* menu = qbar->addMenu(MenuText(menuItem->Text()));
+    QMenu* menu = qbar->addMenu(Q(menuItem->Text()));
     menu->menuAction()->setVisible(menuItem->Visible());
     Bindings().push_back({menuItem.get(), menu->menuAction(), &window});
     AddItems(window, menu, *menuItem);
@@ -126,10 +122,7 @@ bool IsMenuShortcut(const Window& window, const QKeySequence& keys) {
 
 void MenuItemChanged(const MenuItem& item) {
   for (auto& b : Bindings())
-    if (b.item == &item && b.action) {
-      Sync(b.action, item);
-      if (item.KeyboardShortcut().empty()) b.action->setShortcut({});
-    }
+    if (b.item == &item && b.action) Sync(b.action, item);
 }
 
 }  // namespace fw
