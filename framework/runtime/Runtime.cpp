@@ -56,6 +56,9 @@ int RuntimeExit() {
 
 void RuntimeRun() {
   auto& s = State();
+  // An exception that no handler caught during start-up has been reported: the loop that it
+  // would have ended does not start.
+  if (s.reported) return;
   if (s.loop.run) {
     s.running = true;
     s.loop.run();
