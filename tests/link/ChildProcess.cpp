@@ -124,4 +124,17 @@ std::string HexOf(const std::string& bytes) {
   return out;
 }
 
+std::string Drain(int fd, std::chrono::milliseconds wait) {
+  std::string got;
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0 || !(p.revents & POLLIN)) return got;
+    char buf[4096];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) return got;
+    got.append(buf, static_cast<size_t>(n));
+    wait = std::chrono::milliseconds(50);
+  }
+}
+
 }  // namespace linktest

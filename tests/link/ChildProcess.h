@@ -52,6 +52,10 @@ class PtyPair {
   bool ready_ = false;
 };
 
+// Whatever the far side of a line has received, once it has been quiet for a moment: `wait`
+// for the first bytes, 50 ms after each later read.
+std::string Drain(int fd, std::chrono::milliseconds wait = std::chrono::milliseconds(300));
+
 // Hex text of bytes as the simulator prints them ("02 31 4D").
 std::string HexOf(const std::string& bytes);
 

@@ -19,6 +19,7 @@
 #include "runtime/Runtime.h"
 
 using namespace std::chrono_literals;
+using linktest::Drain;
 using linktest::ChildProcess;
 using linktest::HexOf;
 using tde::test::FakeAdapterBed;
@@ -29,19 +30,6 @@ constexpr Color kGreen = 0x00FF00, kRed = 0xFF0000, kGrey = 0xDFDFDF, kLayoutGre
 const char kSuccess[] = "Download to Remote Control Successful!";
 const char kFailed[] = "Download to Remote Control Failed!";
 const char kReadError[] = "Feedback Read Error! Please Check Connection Settings!";
-
-std::string Drain(int fd, std::chrono::milliseconds wait = 300ms) {
-  std::string got;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0 || !(p.revents & POLLIN)) return got;
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return got;
-    got.append(buf, static_cast<size_t>(n));
-    wait = 50ms;
-  }
-}
 
 class Download : public ::testing::Test {
  protected:

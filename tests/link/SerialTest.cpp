@@ -19,23 +19,10 @@
 #include "gui/Serial.h"
 
 using namespace std::chrono_literals;
+using linktest::Drain;
 using tde::test::FakeAdapterBed;
 
 namespace {
-
-// Whatever the far side has received, after the line has been quiet for a moment.
-std::string Drain(int fd, std::chrono::milliseconds wait = 300ms) {
-  std::string got;
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(wait.count())) <= 0 || !(p.revents & POLLIN)) return got;
-    char buf[4096];
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) return got;
-    got.append(buf, static_cast<size_t>(n));
-    wait = 50ms;
-  }
-}
 
 void Put(int fd, const std::string& s) {
   ASSERT_EQ(write(fd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
