@@ -95,7 +95,11 @@ void SetStringEncoding(StringHandle s, uint32_t encoding) {
   if (s) FromHandle(s)->SetEncoding(encoding);
 }
 
-int32_t SetPropValueString(ObjectHandle object, const char* prop, StringHandle value) {
+// Writes a property of type `type`: a plug-in instance's field at its resolved offset, or any
+// other object through its class's own setter.  1 when written.
+template <class WriteField, class WriteOther>
+int32_t SetPropValue(ObjectHandle object, const char* prop, const char* type,
+                     WriteField writeField, WriteOther writeOther) {
   Object* o = FromHandle(object);
   if (!o || !prop) return 0;
   return Guarded<int32_t>(0, [&]() -> int32_t {
@@ -103,29 +107,32 @@ int32_t SetPropValueString(ObjectHandle object, const char* prop, StringHandle v
     if (!c) return 0;
     if (auto* inst = dynamic_cast<PluginInstance*>(o)) {
       const auto* p = c->FindProperty(prop);
-      if (!p || !p->direct || !StrEqual(p->type, "String")) return 0;
-      stringSetter(inst, int32_t(PluginInstance::DataOffset()) + p->param,
-                   HostStringText(FromHandle(value)));
+      if (!p || !p->direct || !StrEqual(p->type, type)) return 0;
+      writeField(inst, int32_t(PluginInstance::DataOffset()) + p->param);
       return 1;
     }
-    return c->setString && c->setString(o, prop, FromHandle(value)) ? 1 : 0;
+    return writeOther(*c, o) ? 1 : 0;
   });
 }
 
+int32_t SetPropValueString(ObjectHandle object, const char* prop, StringHandle value) {
+  return SetPropValue(
+      object, prop, "String",
+      [&](PluginInstance* inst, int32_t offset) {
+        stringSetter(inst, offset, HostStringText(FromHandle(value)));
+      },
+      [&](const ClassInfo& c, Object* o) {
+        return c.setString && c.setString(o, prop, FromHandle(value));
+      });
+}
+
 int32_t SetPropValueInteger(ObjectHandle object, const char* prop, int32_t value) {
-  Object* o = FromHandle(object);
-  if (!o || !prop) return 0;
-  return Guarded<int32_t>(0, [&]() -> int32_t {
-    const ClassInfo* c = ClassRegistry::Get().ClassOf(o);
-    if (!c) return 0;
-    if (auto* inst = dynamic_cast<PluginInstance*>(o)) {
-      const auto* p = c->FindProperty(prop);
-      if (!p || !p->direct || !StrEqual(p->type, "Integer")) return 0;
-      intSetter(inst, int32_t(PluginInstance::DataOffset()) + p->param, value);
-      return 1;
-    }
-    return c->setInteger && c->setInteger(o, prop, value) ? 1 : 0;
-  });
+  return SetPropValue(
+      object, prop, "Integer",
+      [&](PluginInstance* inst, int32_t offset) { intSetter(inst, offset, value); },
+      [&](const ClassInfo& c, Object* o) {
+        return c.setInteger && c.setInteger(o, prop, value);
+      });
 }
 
 // --- exceptions and methods ---

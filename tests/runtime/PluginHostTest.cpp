@@ -122,6 +122,19 @@ TEST_F(PluginHostTest, FieldsAtResolvedOffsets) {
   rt::objSetter(a.get(), props, rt::New<rt::Dictionary>());
   EXPECT_EQ(rt::objGetter(a.get(), props)->ClassName(), "Dictionary");
 
+  // The callbacks that set a property by name write the same fields, and refuse a wrong type.
+  auto setInteger = reinterpret_cast<int32_t (*)(Obj, const char*, int32_t)>(
+      rt::PluginResolve("REALSetPropValueInteger"));
+  auto setString = reinterpret_cast<int32_t (*)(Obj, const char*, Str)>(
+      rt::PluginResolve("REALSetPropValueString"));
+  ASSERT_TRUE(setInteger && setString);
+  EXPECT_EQ(setInteger(reinterpret_cast<Obj>(a.get()), "Count", 42), 1);
+  EXPECT_EQ(rt::intGetter(a.get(), countGet.Offset()), 42);
+  EXPECT_EQ(setInteger(reinterpret_cast<Obj>(a.get()), "Label", 1), 0);
+  EXPECT_EQ(setString(reinterpret_cast<Obj>(a.get()), "Label", nullptr), 1);
+  EXPECT_EQ(rt::stringGetter(a.get(), labelGet.Offset()), "");
+  EXPECT_EQ(setString(reinterpret_cast<Obj>(a.get()), "Count", nullptr), 0);
+
   EXPECT_EQ(rt::GetPluginPropertyParam("TestWidget", "Nope", 1), -1);
   EXPECT_EQ(rt::GetPluginPropertyParam("Dictionary", "Count", 1), -1);
   EXPECT_THROW(rt::intGetter(nullptr, countGet.Offset()), rt::NilObjectException);
