@@ -7,7 +7,7 @@
 class PictureResource {
  public:
   explicit constexpr PictureResource(const char* fileName) : fileName_(fileName) {}
-  // The kept picture, borrowed by the caller's new reference; Nil while the file won't open.
+  // The kept picture, with a reference of the caller's own; Nil while the file won't open.
   rt::Ref<Picture> Get() {
     if (pic_) return pic_;
     pic_ = Picture::_OpenFromApp(fileName_);

@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <set>
 
-namespace fw {
-bool ContextualClick();
+#include "gui/detail/Dispatch.h"
 
+namespace fw {
 namespace {
 Qt::KeyboardModifiers g_modifiers;
 std::set<int> g_down;

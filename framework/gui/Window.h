@@ -1,8 +1,9 @@
 // Windows.  A Window owns its controls; the framework keeps every open window, finds one by
 // its class name (_GetImplicitWindow), and destroys a window once it has closed.
 //
-// Life of a window: a new subclass object goes to Window::Construct, which runs the window's Layout and CreateControls events, binds its menu
-// handlers (AddMenuHandlers), shows it when Visible and raises Open.  Closing raises
+// Life of a window: a new subclass object goes to Window::Construct, which runs the window's
+// Layout and CreateControls events, binds its menu handlers (AddMenuHandlers), shows it when
+// Visible and raises Open.  Closing raises
 // CancelClose (which may refuse), hides the window, forgets it and destroys it once the event
 // that closed it has finished.
 #pragma once

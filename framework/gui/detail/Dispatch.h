@@ -13,7 +13,8 @@ bool Dispatch(F&& fn) {
   return rt::_CallFunctionWithExceptionHandling(std::function<void()>(std::forward<F>(fn)));
 }
 
-// Records the mouse press being dispatched, for IsContextualClick.
+// The mouse press being dispatched, for IsContextualClick.
 void SetContextualClick(bool contextual);
+bool ContextualClick();
 
 }  // namespace fw
