@@ -74,8 +74,7 @@ void AboutPage::_CreateControls0() {
   ok.SetDefault(false);
   ok.Action = [&w](PushButton& b) { w.PushButton_Ok_Action(b); };
 
-  Add<Label>(w, "Lbl_SWName", 170, 125, 345, 20)
-      .SetText("Software Name: Tarrowick Display Editor");
+  Add<Label>(w, "Lbl_SWName", 170, 125, 345, 20).SetText("Software Name: Tarrowick Display Editor");
 
   w._AddControl(std::make_unique<Canvas>(), "Canvas1");
   Canvas& logo = NotNil<Canvas>(w._ControlByName("Canvas1"));
@@ -92,20 +91,28 @@ void AboutPage::_CreateControls0() {
   Label& product = Add<Label>(w, "Label_ProductLink", 20, 285, 290, 20);
   product.SetText(kProductLink);
   product.SetTextColor(0x0000FF);
-  product.MouseEnter = [&w](RectControl& c) { w.Label_ProductLink_MouseEnter(static_cast<Label&>(c)); };
+  product.MouseEnter = [&w](RectControl& c) {
+    w.Label_ProductLink_MouseEnter(static_cast<Label&>(c));
+  };
   product.MouseDown = [&w](RectControl& c, int x, int y) {
     return w.Label_ProductLink_MouseDown(static_cast<Label&>(c), x, y);
   };
-  product.MouseExit = [&w](RectControl& c) { w.Label_ProductLink_MouseExit(static_cast<Label&>(c)); };
+  product.MouseExit = [&w](RectControl& c) {
+    w.Label_ProductLink_MouseExit(static_cast<Label&>(c));
+  };
 
   Label& company = Add<Label>(w, "Label_CompanyLink", 20, 330, 290, 20);
   company.SetText(kCompanyLink);
   company.SetTextColor(0x0000FF);
-  company.MouseEnter = [&w](RectControl& c) { w.Label_CompanyLink_MouseEnter(static_cast<Label&>(c)); };
+  company.MouseEnter = [&w](RectControl& c) {
+    w.Label_CompanyLink_MouseEnter(static_cast<Label&>(c));
+  };
   company.MouseDown = [&w](RectControl& c, int x, int y) {
     return w.Label_CompanyLink_MouseDown(static_cast<Label&>(c), x, y);
   };
-  company.MouseExit = [&w](RectControl& c) { w.Label_CompanyLink_MouseExit(static_cast<Label&>(c)); };
+  company.MouseExit = [&w](RectControl& c) {
+    w.Label_CompanyLink_MouseExit(static_cast<Label&>(c));
+  };
 
   Add<Label>(w, "Label_Descriptiion_2", 20, 310, 500, 20)
       .SetText("For more information about Tarrowick, please visit:");
@@ -114,7 +121,9 @@ void AboutPage::_CreateControls0() {
 Label& AboutPage::Lbl_Version() { return NotNil<Label>(_ControlByName("Lbl_Version")); }
 Label& AboutPage::Lbl_CompanyName() { return NotNil<Label>(_ControlByName("Lbl_CompanyName")); }
 Label& AboutPage::Lbl_CopyRight() { return NotNil<Label>(_ControlByName("Lbl_CopyRight")); }
-PushButton& AboutPage::PushButton_Ok() { return NotNil<PushButton>(_ControlByName("PushButton_Ok")); }
+PushButton& AboutPage::PushButton_Ok() {
+  return NotNil<PushButton>(_ControlByName("PushButton_Ok"));
+}
 Label& AboutPage::Lbl_SWName() { return NotNil<Label>(_ControlByName("Lbl_SWName")); }
 Canvas& AboutPage::Canvas1() { return NotNil<Canvas>(_ControlByName("Canvas1")); }
 Label& AboutPage::Label_Description_1() {

@@ -64,7 +64,8 @@ void Main::_CreateControls0() {
   Apply(protocol, {10, 5, 785, 445, "LTRB", 1});
   protocol.SetCaption("");
 
-  AddLabel(w, "Lbl_FileName", {30, 20, 745, 20, "LTR", 0, kProtocol}, "File Opened: ").SetBold(true);
+  AddLabel(w, "Lbl_FileName", {30, 20, 745, 20, "LTR", 0, kProtocol}, "File Opened: ")
+      .SetBold(true);
   Apply(Add<Separator>(w, "Separator1"), {10, 41, 785, 4, "LTR", 1, kProtocol});
 
   AddLabel(w, "Lbl_MsgNbr", {30, 45, 70, 20, "LT", 2, kProtocol}, "Message #");

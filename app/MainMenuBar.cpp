@@ -29,7 +29,8 @@ void BuildMenu(MainMenuBar& bar, const Entry& menu, std::initializer_list<Entry>
   SetUp(*m, menu);
   bar.Append(m);
   for (const Entry& e : items) {
-    rt::Ref<MenuItem> item = e.quit ? rt::Ref<MenuItem>(rt::New<QuitMenuItem>()) : rt::New<MenuItem>();
+    rt::Ref<MenuItem> item =
+        e.quit ? rt::Ref<MenuItem>(rt::New<QuitMenuItem>()) : rt::New<MenuItem>();
     SetUp(*item, e);
     bar.Child(menu.name)->Append(item);
   }

@@ -5,9 +5,9 @@
 #include "files/MessageLine.h"
 #include "gui/Dialogs.h"
 #include "gui/FileDialogs.h"
-#include "sign/FileNameLine.h"
 #include "io/TextInputStream.h"
 #include "runtime/Exceptions.h"
+#include "sign/FileNameLine.h"
 
 bool Main::_FileOpen_Action() {
   rt::Ref<rt::FolderItem> file = GetOpenFolderItem(files::MessageFileType().Text());

@@ -21,7 +21,8 @@ rt::FileType MessageFileType() {
 
 void ReopenSerialPort(Main& window) {
   Serial& port = window.Serial1();
-  port.SetSerialPort(System::SerialPort(remotelink::SerialDeviceName(window.TextField_Com().Text())));
+  port.SetSerialPort(
+      System::SerialPort(remotelink::SerialDeviceName(window.TextField_Com().Text())));
   port.Open();
 }
 

@@ -41,7 +41,8 @@ void FlushDue() {
   g_flushScheduled = false;
   const int level = QThread::currentThread()->loopLevel();
   std::vector<Doomed> due, waiting;
-  for (auto& d : g_doomed) (d.level == 0 || d.level >= level ? due : waiting).push_back(std::move(d));
+  for (auto& d : g_doomed)
+    (d.level == 0 || d.level >= level ? due : waiting).push_back(std::move(d));
   g_doomed = std::move(waiting);
   due.clear();  // destroys them; a destructor may close or doom others
   if (!g_doomed.empty()) ScheduleFlush(kNestedRetryMs);
@@ -91,7 +92,9 @@ void Quit(int status) {
   rt::RuntimeQuit(status);
 }
 
-void SetShowURLHandler(std::function<void(const String&)> handler) { g_showURL = std::move(handler); }
+void SetShowURLHandler(std::function<void(const String&)> handler) {
+  g_showURL = std::move(handler);
+}
 
 void ShowURL(const String& url) {
   if (g_showURL) {

@@ -1,8 +1,8 @@
 // The application object, the menu bar it shares with its windows, and quitting.
 #pragma once
 
-#include "runtime/Object.h"
 #include "gui/MenuItem.h"
+#include "runtime/Object.h"
 #include "runtime/Strings.h"
 
 class MenuBar;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "gui/Control.h"
-#include "runtime/Object.h"
 #include "gui/Picture.h"
+#include "runtime/Object.h"
 
 class Graphics;
 class Picture;

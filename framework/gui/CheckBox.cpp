@@ -20,13 +20,18 @@ CheckBox::CheckBox(int index) : RectControl(new QCheckBox, index) {
 }
 
 String CheckBox::Caption() const { return fw::S(static_cast<QCheckBox*>(_Widget())->text()); }
-void CheckBox::SetCaption(const String& c) { static_cast<QCheckBox*>(_Widget())->setText(fw::Q(c)); }
+void CheckBox::SetCaption(const String& c) {
+  static_cast<QCheckBox*>(_Widget())->setText(fw::Q(c));
+}
 
 int CheckBox::State() const {
   switch (static_cast<QCheckBox*>(_Widget())->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+    case Qt::Checked:
+      return 1;
+    case Qt::PartiallyChecked:
+      return 2;
+    default:
+      return 0;
   }
 }
 

@@ -23,8 +23,10 @@ void RectControl::SetBounds(int left, int top, int width, int height) {
   top_ = curTop_ = top;
   width_ = curWidth_ = width;
   height_ = curHeight_ = height;
-  if (auto* w = Window()) w->_ApplyLocks();
-  else widget_->setGeometry(left, top, width, height);
+  if (auto* w = Window())
+    w->_ApplyLocks();
+  else
+    widget_->setGeometry(left, top, width, height);
 }
 
 void RectControl::SetLocks(bool left, bool top, bool right, bool bottom) {
@@ -52,10 +54,18 @@ void RectControl::SetHelpTag(const String& tag) {
 void RectControl::SetMouseCursor(MouseCursor c) {
   cursor_ = c;
   switch (c) {
-    case MouseCursor::FingerPointer: widget_->setCursor(Qt::PointingHandCursor); break;
-    case MouseCursor::IBeam: widget_->setCursor(Qt::IBeamCursor); break;
-    case MouseCursor::Wait: widget_->setCursor(Qt::WaitCursor); break;
-    case MouseCursor::StandardPointer: widget_->setCursor(Qt::ArrowCursor); break;
+    case MouseCursor::FingerPointer:
+      widget_->setCursor(Qt::PointingHandCursor);
+      break;
+    case MouseCursor::IBeam:
+      widget_->setCursor(Qt::IBeamCursor);
+      break;
+    case MouseCursor::Wait:
+      widget_->setCursor(Qt::WaitCursor);
+      break;
+    case MouseCursor::StandardPointer:
+      widget_->setCursor(Qt::ArrowCursor);
+      break;
   }
 }
 

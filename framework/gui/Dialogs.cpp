@@ -38,25 +38,45 @@ DialogAnswer ShowMessageBox(const DialogRequest& r) {
       box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       escape = kMsgResultNo;
       break;
-    default: box->setStandardButtons(QMessageBox::Ok); break;
+    default:
+      box->setStandardButtons(QMessageBox::Ok);
+      break;
   }
   switch (r.buttons & 0xF0) {
-    case kMsgIconStop: box->setIcon(QMessageBox::Critical); break;
-    case kMsgIconQuestion: box->setIcon(QMessageBox::Question); break;
-    case kMsgIconCaution: box->setIcon(QMessageBox::Warning); break;
-    case kMsgIconNote: box->setIcon(QMessageBox::Information); break;
-    default: break;
+    case kMsgIconStop:
+      box->setIcon(QMessageBox::Critical);
+      break;
+    case kMsgIconQuestion:
+      box->setIcon(QMessageBox::Question);
+      break;
+    case kMsgIconCaution:
+      box->setIcon(QMessageBox::Warning);
+      break;
+    case kMsgIconNote:
+      box->setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
   }
   box->exec();
   DialogAnswer a;
   a.button = escape;
   if (!box) return a;
   switch (box->standardButton(box->clickedButton())) {
-    case QMessageBox::Yes: a.button = kMsgResultYes; break;
-    case QMessageBox::No: a.button = kMsgResultNo; break;
-    case QMessageBox::Cancel: a.button = kMsgResultCancel; break;
-    case QMessageBox::Ok: a.button = kMsgResultOK; break;
-    default: break;  // the loop was ended (an unhandled exception): as Escape
+    case QMessageBox::Yes:
+      a.button = kMsgResultYes;
+      break;
+    case QMessageBox::No:
+      a.button = kMsgResultNo;
+      break;
+    case QMessageBox::Cancel:
+      a.button = kMsgResultCancel;
+      break;
+    case QMessageBox::Ok:
+      a.button = kMsgResultOK;
+      break;
+    default:
+      break;  // the loop was ended (an unhandled exception): as Escape
   }
   delete box;
   return a;

@@ -32,7 +32,12 @@ DialogAnswer RunDialog(const DialogRequest& request);
 
 // MsgBox button codes (add one icon code) and results.
 enum MsgBoxButtons { kMsgOK = 0, kMsgOKCancel = 1, kMsgYesNoCancel = 3, kMsgYesNo = 4 };
-enum MsgBoxIcons { kMsgIconStop = 16, kMsgIconQuestion = 32, kMsgIconCaution = 48, kMsgIconNote = 64 };
+enum MsgBoxIcons {
+  kMsgIconStop = 16,
+  kMsgIconQuestion = 32,
+  kMsgIconCaution = 48,
+  kMsgIconNote = 64
+};
 enum MsgBoxResult { kMsgResultOK = 1, kMsgResultCancel = 2, kMsgResultYes = 6, kMsgResultNo = 7 };
 
 // Shows a message box and returns the button the user chose.

@@ -6,4 +6,6 @@
 
 GroupBox::GroupBox(int index) : RectControl(new QGroupBox, index) {}
 String GroupBox::Caption() const { return fw::S(static_cast<QGroupBox*>(_Widget())->title()); }
-void GroupBox::SetCaption(const String& c) { static_cast<QGroupBox*>(_Widget())->setTitle(fw::Q(c)); }
+void GroupBox::SetCaption(const String& c) {
+  static_cast<QGroupBox*>(_Widget())->setTitle(fw::Q(c));
+}

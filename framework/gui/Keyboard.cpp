@@ -40,9 +40,12 @@ bool Keyboard::ShiftKey() { return fw::g_modifiers & Qt::ShiftModifier; }
 
 bool Keyboard::AsyncKeyDown(int keyCode) {
   switch (keyCode) {
-    case 0x24: return fw::g_down.count(Qt::Key_Return) > 0;
-    case 0x4C: return fw::g_down.count(Qt::Key_Enter) > 0;
-    default: return false;
+    case 0x24:
+      return fw::g_down.count(Qt::Key_Return) > 0;
+    case 0x4C:
+      return fw::g_down.count(Qt::Key_Enter) > 0;
+    default:
+      return false;
   }
 }
 

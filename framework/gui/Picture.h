@@ -26,7 +26,9 @@ class Graphics {
   // Draws the picture at its own size with its top-left corner at x, y.  An empty picture
   // draws nothing.
   void DrawPicture(const Picture* picture, int x, int y);
-  void DrawPicture(const rt::Ref<Picture>& picture, int x, int y) { DrawPicture(picture.get(), x, y); }
+  void DrawPicture(const rt::Ref<Picture>& picture, int x, int y) {
+    DrawPicture(picture.get(), x, y);
+  }
   void SetForeColor(Color c) { foreColor_ = c; }
   void FillRect(int x, int y, int w, int h);
   void DrawString(const String& text, int x, int y);

@@ -17,24 +17,40 @@ namespace fw {
 
 String KeyText(const QKeyEvent& e) {
   switch (e.key()) {
-    case Qt::Key_Backspace: return Chr(8);
+    case Qt::Key_Backspace:
+      return Chr(8);
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return Chr(9);
-    case Qt::Key_Return: return Chr(13);
-    case Qt::Key_Enter: return Chr(3);
-    case Qt::Key_Escape: return Chr(27);
-    case Qt::Key_Left: return Chr(28);
-    case Qt::Key_Right: return Chr(29);
-    case Qt::Key_Up: return Chr(30);
-    case Qt::Key_Down: return Chr(31);
-    case Qt::Key_Delete: return Chr(127);
-    case Qt::Key_Home: return Chr(1);
-    case Qt::Key_End: return Chr(4);
-    case Qt::Key_PageUp: return Chr(11);
-    case Qt::Key_PageDown: return Chr(12);
+    case Qt::Key_Backtab:
+      return Chr(9);
+    case Qt::Key_Return:
+      return Chr(13);
+    case Qt::Key_Enter:
+      return Chr(3);
+    case Qt::Key_Escape:
+      return Chr(27);
+    case Qt::Key_Left:
+      return Chr(28);
+    case Qt::Key_Right:
+      return Chr(29);
+    case Qt::Key_Up:
+      return Chr(30);
+    case Qt::Key_Down:
+      return Chr(31);
+    case Qt::Key_Delete:
+      return Chr(127);
+    case Qt::Key_Home:
+      return Chr(1);
+    case Qt::Key_End:
+      return Chr(4);
+    case Qt::Key_PageUp:
+      return Chr(11);
+    case Qt::Key_PageDown:
+      return Chr(12);
     case Qt::Key_Insert:
-    case Qt::Key_Help: return Chr(5);
-    default: break;
+    case Qt::Key_Help:
+      return Chr(5);
+    default:
+      break;
   }
   QString t = e.text();
   // With Ctrl held the toolkit gives a control character; the program wants the letter.
@@ -186,9 +202,7 @@ void TextField::ClearEdited() { Edit(this)->setModified(false); }
 
 void TextField::Copy() { Edit(this)->copy(); }
 void TextField::Cut() { Edit(this)->cut(); }
-void TextField::Paste() {
-  SetSelText(fw::S(QApplication::clipboard()->text()));
-}
+void TextField::Paste() { SetSelText(fw::S(QApplication::clipboard()->text())); }
 
 void TextField::_TypeText(const String& typed) {
   String t = mask_ == ">" ? Uppercase(typed) : typed;

@@ -59,8 +59,10 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
   }
   bool closed = false;
   Dispatch([&] { closed = owner_._CloseRequested(false); });
-  if (closed) e->accept();
-  else e->ignore();
+  if (closed)
+    e->accept();
+  else
+    e->ignore();
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
@@ -179,8 +181,7 @@ void Window::SetBackColor(Color c) {
 
 void Window::SetBackdrop(rt::Ref<Picture> picture) {
   backdrop_ = std::move(picture);
-  widget_->content()->backdrop =
-      backdrop_ ? QPixmap::fromImage(backdrop_->_Image()) : QPixmap();
+  widget_->content()->backdrop = backdrop_ ? QPixmap::fromImage(backdrop_->_Image()) : QPixmap();
   widget_->content()->update();
 }
 rt::Ref<Picture> Window::Backdrop() const { return backdrop_; }
@@ -321,10 +322,10 @@ void Window::_ApplyLocks() {
   for (auto& c : controls_) {
     auto* rc = dynamic_cast<RectControl*>(c.get());
     if (!rc) continue;
-    int cdx = dw, cdy = dh;        // growth of the container
-    int ox = 0, oy = 0;            // how far the container's left/top moved
+    int cdx = dw, cdy = dh;  // growth of the container
+    int ox = 0, oy = 0;      // how far the container's left/top moved
     QWidget* parentWidget = content;
-    int px = 0, py = 0;            // container's present origin in content coordinates
+    int px = 0, py = 0;  // container's present origin in content coordinates
     if (!rc->parentName_.empty()) {
       if (auto* box = dynamic_cast<GroupBox*>(_ControlByName(rc->parentName_))) {
         cdx = box->curWidth_ - box->width_;
@@ -337,11 +338,15 @@ void Window::_ApplyLocks() {
       }
     }
     int left = rc->left_ + ox, width = rc->width_;
-    if (rc->lockLeft_ && rc->lockRight_) width += cdx;
-    else if (rc->lockRight_) left += cdx;
+    if (rc->lockLeft_ && rc->lockRight_)
+      width += cdx;
+    else if (rc->lockRight_)
+      left += cdx;
     int top = rc->top_ + oy, height = rc->height_;
-    if (rc->lockTop_ && rc->lockBottom_) height += cdy;
-    else if (rc->lockBottom_) top += cdy;
+    if (rc->lockTop_ && rc->lockBottom_)
+      height += cdy;
+    else if (rc->lockBottom_)
+      top += cdy;
     rc->curLeft_ = left;
     rc->curTop_ = top;
     rc->curWidth_ = width;
@@ -367,8 +372,10 @@ void Window::ApplyTabOrder() {
     std::stable_sort(level.begin(), level.end(),
                      [](auto* a, auto* b) { return a->tabIndex_ < b->tabIndex_; });
     for (auto* rc : level) {
-      if (dynamic_cast<GroupBox*>(rc)) visit(rc->Name());
-      else if (rc->widget_->focusPolicy() & Qt::TabFocus) chain.push_back(rc->widget_);
+      if (dynamic_cast<GroupBox*>(rc))
+        visit(rc->Name());
+      else if (rc->widget_->focusPolicy() & Qt::TabFocus)
+        chain.push_back(rc->widget_);
     }
   };
   visit("");

@@ -16,10 +16,10 @@
 
 #include "gui/Color.h"
 #include "gui/Control.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Object.h"
 #include "gui/MenuItem.h"
 #include "gui/Picture.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 
 class MenuBar;
 class MenuItem;

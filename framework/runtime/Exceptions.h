@@ -21,11 +21,11 @@ class RuntimeException : public std::runtime_error {
   int errorNumber_;
 };
 
-#define RT_EXCEPTION_CLASS(Name)                                             \
-  class Name : public RuntimeException {                                     \
-   public:                                                                   \
-    using RuntimeException::RuntimeException;                                \
-    std::string ClassName() const override { return #Name; }                 \
+#define RT_EXCEPTION_CLASS(Name)                             \
+  class Name : public RuntimeException {                     \
+   public:                                                   \
+    using RuntimeException::RuntimeException;                \
+    std::string ClassName() const override { return #Name; } \
   };
 
 RT_EXCEPTION_CLASS(NilObjectException)

@@ -98,8 +98,8 @@ void SetStringEncoding(StringHandle s, uint32_t encoding) {
 // Writes a property of type `type`: a plug-in instance's field at its resolved offset, or any
 // other object through its class's own setter.  1 when written.
 template <class WriteField, class WriteOther>
-int32_t SetPropValue(ObjectHandle object, const char* prop, const char* type,
-                     WriteField writeField, WriteOther writeOther) {
+int32_t SetPropValue(ObjectHandle object, const char* prop, const char* type, WriteField writeField,
+                     WriteOther writeOther) {
   Object* o = FromHandle(object);
   if (!o || !prop) return 0;
   return Guarded<int32_t>(0, [&]() -> int32_t {
@@ -130,9 +130,7 @@ int32_t SetPropValueInteger(ObjectHandle object, const char* prop, int32_t value
   return SetPropValue(
       object, prop, "Integer",
       [&](PluginInstance* inst, int32_t offset) { intSetter(inst, offset, value); },
-      [&](const ClassInfo& c, Object* o) {
-        return c.setInteger && c.setInteger(o, prop, value);
-      });
+      [&](const ClassInfo& c, Object* o) { return c.setInteger && c.setInteger(o, prop, value); });
 }
 
 // --- exceptions and methods ---

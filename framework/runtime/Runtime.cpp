@@ -1,9 +1,10 @@
 #include "runtime/Runtime.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <optional>
-#include <unistd.h>
 
 #include "runtime/Exceptions.h"
 

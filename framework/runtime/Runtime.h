@@ -15,9 +15,9 @@ namespace rt {
 // What the GUI layer lends the runtime: a way to run and to end the event loop, and a way to
 // show the report of an unhandled exception.
 struct EventLoop {
-  std::function<void()> run;                              // returns when Stop is called
+  std::function<void()> run;  // returns when Stop is called
   std::function<void()> stop;
-  std::function<void(const std::string& text)> report;   // may be empty
+  std::function<void(const std::string& text)> report;  // may be empty
 };
 
 void SetEventLoop(EventLoop loop);

@@ -29,7 +29,8 @@ size_t ByteOffset(std::string_view s, int i) {
 
 int CharIndex(std::string_view s, size_t bytePos) {
   int n = 0;
-  for (size_t p = 0; p < bytePos && p < s.size(); p += SeqLen(static_cast<unsigned char>(s[p]))) ++n;
+  for (size_t p = 0; p < bytePos && p < s.size(); p += SeqLen(static_cast<unsigned char>(s[p])))
+    ++n;
   return n;
 }
 

@@ -103,8 +103,8 @@ TEST_F(About, ClickingALinkOpensItsAddressThenCloses) {
       EXPECT_TRUE(about.IsClosed());
     });
     SetShowURLHandler({});
-    EXPECT_EQ(opened, std::vector<String>{product ? AboutPage::kProductLink
-                                                  : AboutPage::kCompanyLink});
+    EXPECT_EQ(opened,
+              std::vector<String>{product ? AboutPage::kProductLink : AboutPage::kCompanyLink});
   }
 }
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "app/Main.h"
 #include "AppFixture.h"
+#include "app/Main.h"
 
 namespace {
 
@@ -105,21 +105,21 @@ TEST_F(MainLayout, WideningAndHeighteningFollowTheLocks) {
     int dx, dy, dw, dh;
   };
   const Moved kAfter[] = {
-      {"Txt_Msg", 2, 0, 0, 200, 0},            // widens, rows keep their tops
+      {"Txt_Msg", 2, 0, 0, 200, 0},  // widens, rows keep their tops
       {"Lbl_FileName", -1, 0, 0, 200, 0},
       {"Separator1", -1, 0, 0, 200, 0},
       {"Lbl_ErrMsg", -1, 0, 100, 200, 0},
       {"Lbl_COM", -1, 0, 100, 200, 0},
       {"Txt_RX", -1, 0, 100, 200, 0},
       {"Separator3", -1, 0, 100, 200, 0},
-      {"ComboBox_DispEff", 2, 200, 0, 0, 0},   // the popup columns move right
+      {"ComboBox_DispEff", 2, 200, 0, 0, 0},  // the popup columns move right
       {"ComboBox_FontSize", 7, 200, 0, 0, 0},
       {"Chk_Msg", 4, 200, 0, 0, 0},
       {"Lbl_DispEff", -1, 200, 0, 0, 0},
       {"Btn_PreView", -1, 200, 100, 0, 0},
       {"Btn_Donwload", -1, 200, 100, 0, 0},
       {"GroupBox_COM", -1, 200, 0, 0, 0},
-      {"Lbl_ComPort", -1, 200, 0, 0, 0},       // follows its group box, which does not grow
+      {"Lbl_ComPort", -1, 200, 0, 0, 0},  // follows its group box, which does not grow
       {"Btn_CloseCom", -1, 200, 0, 0, 0},
       {"Btn_Exit", -1, 200, 100, 0, 0},
       {"Lbl_MsgNbr", -1, 0, 0, 0, 0},
@@ -132,8 +132,8 @@ TEST_F(MainLayout, WideningAndHeighteningFollowTheLocks) {
     SCOPED_TRACE(std::string(m.name) + "(" + std::to_string(m.index) + ")");
     RectControl& c = NotNil<RectControl>(m.index < 0 ? w._ControlByName(m.name)
                                                      : w._ControlByNameIndex(m.name, m.index));
-    EXPECT_EQ(Placed(w, c), QRect(c.Left() + m.dx, c.Top() + m.dy, c.Width() + m.dw,
-                                  c.Height() + m.dh));
+    EXPECT_EQ(Placed(w, c),
+              QRect(c.Left() + m.dx, c.Top() + m.dy, c.Width() + m.dw, c.Height() + m.dh));
   }
 }
 

@@ -38,7 +38,8 @@ TEST_F(Startup, ExitButtonQuitsAndFinalisersReleaseTheMenuBar) {
 }
 
 TEST_F(Startup, QuitItemAndLastWindowClosingEndTheLoop) {
-  EXPECT_EQ(Run([] { MainMenuBar::Instance()->FindItem("FileQuit")->Action(&Main::Instance()); }), 0);
+  EXPECT_EQ(Run([] { MainMenuBar::Instance()->FindItem("FileQuit")->Action(&Main::Instance()); }),
+            0);
   EXPECT_EQ(Run([] { Main::Instance().Close(); }), 0);
 }
 

@@ -19,8 +19,8 @@
 #include "runtime/Runtime.h"
 
 using namespace std::chrono_literals;
-using linktest::Drain;
 using linktest::ChildProcess;
+using linktest::Drain;
 using linktest::HexOf;
 using tde::test::FakeAdapterBed;
 

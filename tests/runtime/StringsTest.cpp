@@ -23,7 +23,10 @@ TEST(Strings, LengthsAndPiecesCountCharacters) {
 
 TEST(Strings, SearchAndReplaceIgnoreAsciiCase) {
   EXPECT_EQ(InStr("Display Hold", "hold"), 9);
-  EXPECT_EQ(InStr("\xC3\xA9" "ab", "B"), 3);
+  EXPECT_EQ(InStr("\xC3\xA9"
+                  "ab",
+                  "B"),
+            3);
   EXPECT_EQ(InStr(3, "abab", "a"), 3);
   EXPECT_EQ(InStr("abc", ""), 0);
   EXPECT_EQ(InStr("abc", "x"), 0);

@@ -32,9 +32,9 @@ class ControlEventFilter : public QObject {
       case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(e);
         if (!c->MouseDown || !c->Enabled()) return false;
-        bool contextual = me->button() == Qt::RightButton ||
-                          (me->button() == Qt::LeftButton &&
-                           (me->modifiers() & Qt::ControlModifier));
+        bool contextual =
+            me->button() == Qt::RightButton ||
+            (me->button() == Qt::LeftButton && (me->modifiers() & Qt::ControlModifier));
         bool swallow = false;
         const QPoint p = me->position().toPoint();
         SetContextualClick(contextual);

@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
