@@ -57,11 +57,13 @@ rt::Ref<rt::FolderItem> AskWhereToSave() {
   return dialog.ShowModal();
 }
 
-void WriteMessageFile(Main& window, const rt::Ref<rt::FolderItem>& file) {
+bool WriteMessageFile(Main& window, const rt::Ref<rt::FolderItem>& file) {
   try {
     SaveLinesSafely(file, RowLines(window));
+    return true;
   } catch (const rt::IOException&) {
     MsgBox("Save file Faild!");
+    return false;
   }
 }
 

@@ -28,8 +28,8 @@ std::vector<String> RowLines(Main& window);
 // The save dialog in the Documents folder, filtered to message files: the chosen file or Nil.
 rt::Ref<rt::FolderItem> AskWhereToSave();
 
-// Writes the rows to the file; when that fails the user sees "Save file Faild!" and the file
-// keeps what it held.
-void WriteMessageFile(Main& window, const rt::Ref<rt::FolderItem>& file);
+// Writes the rows to the file and tells whether they are there.  When that fails the user sees
+// "Save file Faild!" and the file keeps what it held.
+bool WriteMessageFile(Main& window, const rt::Ref<rt::FolderItem>& file);
 
 }  // namespace files

@@ -62,62 +62,93 @@ TEST_F(SaveBeforeExit, AsksOnlyWhileUnsavedRowsHoldText) {
   }
 }
 
-TEST_F(SaveBeforeExit, YesWritesWhatFileSaveWritesAndCloses) {
-  SetRow(0, {"BUY 2|GET 1", kScroll, 0, 2, 1, 1});
-  SetRow(3, {"ABCD", kHold, 8, 2, 1, 1});
-  paths.push_back((dir / "by-save.qmx").string());
-  w._FileSave_Action();
-  TouchRows();
-  buttons = {kMsgResultYes};
-  paths.push_back((dir / "at-close.qmx").string());
+// The bytes a close with Yes writes for the rows that FillRows sets.
+const std::string kSavedAtClose =
+    "1|1 sec|5|2|Scroll|BUY 2|GET 1|1\n"
+    "2|1 sec|3|1|Scroll||0\n"
+    "3|1 sec|3|1|Scroll||0\n"
+    "4|9 sec|5|2|Hold|ABCD|1\n"
+    "5|1 sec|3|1|Scroll||0\n"
+    "6|1 sec|3|1|Scroll||0\n"
+    "7|1 sec|3|1|Scroll||0\n"
+    "8|1 sec|3|1|Scroll||0\n";
 
-  w._ContentArea()->window()->close();  // the close box
-
-  EXPECT_FALSE(MainIsOpen());
-  EXPECT_EQ(Questions(), 1);
-  EXPECT_EQ(testfiles::ReadBytes(dir / "at-close.qmx"), testfiles::ReadBytes(dir / "by-save.qmx"));
-  EXPECT_EQ(Messages(), std::vector<String>{kQuestion});
+void FillRows(Main& m) {
+  m.ComboBox_ScrollSpd(0).SetListIndex(2);
+  m.ComboBox_FontSize(0).SetListIndex(1);
+  m.Txt_Msg(0).SetText("BUY 2|GET 1");
+  m.Chk_Msg(0).SetState(1);
+  m.ComboBox_DispEff(3).SetListIndex(kHold);
+  m.ComboBox_DispTime(3).SetListIndex(8);
+  m.ComboBox_ScrollSpd(3).SetListIndex(2);
+  m.ComboBox_FontSize(3).SetListIndex(1);
+  m.Txt_Msg(3).SetText("ABCD");
+  m.Chk_Msg(3).SetState(1);
 }
 
-// Whichever way the window goes, a failed write is reported once and the window still
-// closes; the question never comes twice.
-TEST_F(SaveBeforeExit, FailedWriteIsReportedOnceAndTheWindowStillCloses) {
+// Every way of closing, every answer: a save that happens, or No, closes; a save the user
+// asked for that does not happen keeps the window as it was, unsaved, so the next close asks
+// again.
+TEST_F(SaveBeforeExit, ASaveThatDoesNotHappenKeepsTheWindow) {
   struct Way {
     const char* name;
     std::function<void(Main&)> close;
   };
+  struct Answer {
+    const char* name;
+    int button;
+    std::string file;  // the save dialog's answer: "" cancels
+    bool closes;
+    std::vector<String> messages;
+  };
+  const std::string missing = (dir / "no-such-folder" / "m.qmx").string();
+  const std::string saved = (dir / "m.qmx").string();
   for (const Way& way : {
            Way{"close box", [](Main& m) { m._ContentArea()->window()->close(); }},
            Way{"File > Quit", [](Main& m) { m.FileQuit()->Action(&m); }},
            Way{"Exit button", [](Main& m) { m.Btn_Exit().Push(); }},
        }) {
-    SCOPED_TRACE(way.name);
-    Main& main = Main::Instance();
-    main.USBnotificationTimer().SetMode(Timer::ModeOff);
-    main.Txt_Msg(2).SetText("SALE");
-    main.Chk_Msg(2).SetState(1);
-    ASSERT_FALSE(main.flag_saved);
-    requests.clear();
-    buttons = {kMsgResultYes};
-    paths.push_back((dir / "no-such-folder" / "m.qmx").string());
+    for (const Answer& answer : {
+             Answer{"Yes, saved", kMsgResultYes, saved, true, {kQuestion}},
+             Answer{"No", kMsgResultNo, "", true, {kQuestion}},
+             Answer{"Yes, dialog cancelled", kMsgResultYes, "", false, {kQuestion}},
+             Answer{"Yes, save failed",
+                    kMsgResultYes,
+                    missing,
+                    false,
+                    {kQuestion, "Save file Faild!"}},
+         }) {
+      SCOPED_TRACE(std::string(way.name) + ", " + answer.name);
+      Main& main = Main::Instance();
+      main.USBnotificationTimer().SetMode(Timer::ModeOff);
+      FillRows(main);
+      ASSERT_FALSE(main.flag_saved);
+      requests.clear();
+      buttons = {answer.button};
+      if (answer.button == kMsgResultYes) paths.push_back(answer.file);
 
-    way.close(main);
+      way.close(main);
 
-    EXPECT_FALSE(MainIsOpen());
-    EXPECT_EQ(Messages(), (std::vector<String>{kQuestion, "Save file Faild!"}));
-    EXPECT_TRUE(dir.Entries().empty());
+      EXPECT_EQ(Messages(), answer.messages);
+      EXPECT_EQ(MainIsOpen(), !answer.closes);
+      if (answer.file == saved) {
+        EXPECT_EQ(testfiles::ReadBytes(saved), kSavedAtClose);
+        std::filesystem::remove(saved);
+      }
+      EXPECT_TRUE(dir.Entries().empty());
+      if (answer.closes) continue;
+
+      EXPECT_FALSE(main.flag_saved);
+      EXPECT_EQ(main.Txt_Msg(0).Text(), "BUY 2|GET 1");
+      EXPECT_EQ(main.Txt_Msg(3).Text(), "ABCD");
+      // Closing again asks again; No lets the window go.
+      requests.clear();
+      buttons = {kMsgResultNo};
+      way.close(main);
+      EXPECT_EQ(Messages(), std::vector<String>{kQuestion});
+      EXPECT_FALSE(MainIsOpen());
+    }
   }
-}
-
-TEST_F(SaveBeforeExit, CancelledDialogLetsTheWindowCloseUnsaved) {
-  w.Txt_Msg(0).SetText("LOST");
-  w.Chk_Msg(0).SetState(1);
-  buttons = {kMsgResultYes};
-  paths.push_back("");
-  Quit(0);
-  EXPECT_FALSE(MainIsOpen());
-  EXPECT_EQ(Messages(), std::vector<String>{kQuestion});
-  EXPECT_TRUE(dir.Entries().empty());
 }
 
 }  // namespace
