@@ -1,5 +1,7 @@
-// File > Open: a message file's first eight lines into the eight rows, one row per line as
-// the lines are read.  A short or unreadable line stops the reading where it is.
+// File > Open: a message file's first eight lines into the eight rows, one row per line.  A
+// short line stops the writing of rows where it is.
+#include <optional>
+
 #include "app/Main.h"
 #include "files/MainMessageFile.h"
 #include "files/MessageLine.h"
@@ -9,20 +11,43 @@
 #include "runtime/Exceptions.h"
 #include "sign/FileNameLine.h"
 
+namespace {
+
+const char* const kOpenFailed = "Open file Failed!";
+const char* const kCorrupted = "Load file failed! Invalid or corrupted file!";
+
+}  // namespace
+
 bool Main::_FileOpen_Action() {
   rt::Ref<rt::FolderItem> file = GetOpenFolderItem(files::MessageFileType().Text());
   if (file && file->Exists()) {
+    // The eight lines are read before any row changes, so that a line too long for a message
+    // file leaves every row as it was.  A file that cannot be read still gives its rows up to
+    // the line that failed.
+    std::vector<String> lines;
+    const char* failure = nullptr;
     rt::Ref<rt::TextInputStream> in;
     try {
       in = rt::TextInputStream::Open(file);
-      for (int i = 0; i < files::kRowCount; ++i) GiveValue(ParseText(in->ReadLine()), i);
+      while (lines.size() < size_t(files::kRowCount)) {
+        std::optional<String> line = in->ReadLineWithin(files::kMaxLineBytes);
+        if (!line) {
+          lines.clear();
+          failure = kCorrupted;
+          break;
+        }
+        lines.push_back(std::move(*line));
+      }
       in->Close();
     } catch (const rt::IOException&) {
       if (in) in->Close();
-      MsgBox("Open file Failed!");
+      failure = kOpenFailed;
+    }
+    try {
+      for (size_t i = 0; i < lines.size(); ++i) GiveValue(ParseText(lines[i]), int(i));
+      if (failure) MsgBox(failure);
     } catch (const rt::OutOfBoundsException&) {
-      if (in) in->Close();
-      MsgBox("Load file failed! Invalid or corrupted file!");
+      MsgBox(kCorrupted);
     }
     Lbl_FileName().SetText(sign::kFileNameLineEmpty + file->NativePath());
   }

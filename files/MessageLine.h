@@ -14,6 +14,13 @@ namespace files {
 using sign::kRowCount;
 inline constexpr int kFieldCount = 7;
 
+// The longest line the reader takes, line end not counted.  A line the writer makes from the
+// rows as the user types them is under 50 bytes; a text set in code may be far longer (40,000
+// characters of up to four bytes each still fit several times over).  A longer line is taken
+// for a file that is not a message file, and refusing it keeps the memory that one line costs
+// near this figure whatever the file holds.
+inline constexpr size_t kMaxLineBytes = size_t(1) << 20;
+
 // One row as the writer takes it from the row's controls.
 struct RowFields {
   String timeText = "1 sec";  // the time popup's text

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/Exceptions.h"
@@ -23,6 +24,9 @@ constexpr size_t kChunk = TDE_TEXT_INPUT_CHUNK;
   throw IOException(String(what) + " " + path + ": " + std::strerror(err), err);
 }
 
+// The error given for a file that is not a regular file.
+int NotRegular(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : ENODEV; }
+
 }  // namespace
 
 TextInputStream::TextInputStream(int fd, String path) : fd_(fd), path_(std::move(path)) {}
@@ -33,14 +37,21 @@ TextInputStream::~TextInputStream() {
 
 Ref<TextInputStream> TextInputStream::Open(const Ref<FolderItem>& file) {
   String path = file->NativePath();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Raise("cannot open", path, errno);
+  // A device is not even opened where it can be told beforehand: opening one can have effects
+  // of its own (a serial line raises its modem lines).  The check after the open is the one
+  // that counts, against a name that changes in between; until then O_NONBLOCK keeps a named
+  // pipe without a writer from holding the open forever.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    Raise("cannot open", path, NotRegular(st));
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) Raise("cannot open", path, errno);
+  int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : NotRegular(st);
+  if (err != 0) {
     ::close(fd);
     Raise("cannot open", path, err);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return Ref<TextInputStream>::Adopt(new TextInputStream(fd, std::move(path)));
 }
 
@@ -65,24 +76,31 @@ bool TextInputStream::Fill() {
   return n > 0;
 }
 
-String TextInputStream::ReadLine() {
+String TextInputStream::ReadLine() { return *ReadLineWithin(SIZE_MAX); }
+
+std::optional<String> TextInputStream::ReadLineWithin(size_t maxBytes) {
+  // A CR before the LF is part of the line end, so one byte more may be held.
+  const size_t holdAtMost = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
   size_t searchFrom = pos_;
   for (;;) {
     size_t lf = buffer_.find('\n', searchFrom);
     if (lf != String::npos) {
       size_t end = (lf > pos_ && buffer_[lf - 1] == '\r') ? lf - 1 : lf;
+      if (end - pos_ > maxBytes) return std::nullopt;
       String line = buffer_.substr(pos_, end - pos_);
       pos_ = lf + 1;
       return line;
     }
     size_t scanned = buffer_.size() - pos_;
+    if (scanned > holdAtMost) return std::nullopt;
     if (!Fill()) break;
     searchFrom = pos_ + scanned;
   }
   // The last line of a file that does not end with a line end.
   String line = buffer_.substr(pos_);
-  pos_ = buffer_.size();
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > maxBytes) return std::nullopt;
+  pos_ = buffer_.size();
   return line;
 }
 
@@ -97,6 +115,8 @@ void TextInputStream::Close() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
+  String().swap(buffer_);
+  pos_ = 0;
 }
 
 }  // namespace rt

@@ -3,6 +3,9 @@
 // lines.  Failures raise rt::IOException whose ErrorNumber is the system's errno.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "runtime/FolderItem.h"
 #include "runtime/Object.h"
 #include "runtime/Strings.h"
@@ -14,11 +17,16 @@ class TextInputStream : public Object {
   ~TextInputStream() override;
   std::string ClassName() const override { return "TextInputStream"; }
 
-  // Opens an existing file for reading; a folder or a file that cannot be read raises.
+  // Opens an existing regular file for reading.  Anything else (a folder, a device, a named
+  // pipe, also through a link) raises without being read, and the open never waits.
   static Ref<TextInputStream> Open(const Ref<FolderItem>& file);
 
   // The next line without its line end; "" once the end has been reached.
   String ReadLine();
+  // The same, but no line longer than maxBytes (line end not counted) is taken: for such a
+  // line it gives nothing, having held at most maxBytes and one read in memory, and the
+  // stream is then somewhere inside that line.
+  std::optional<String> ReadLineWithin(size_t maxBytes);
   // True once every byte has been read.
   bool EndOfFile();
   void Close();

@@ -1,7 +1,13 @@
 // File > Save and File > Open on the main window.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <random>
 
 #include "MainFixture.h"
+#include "files/MessageLine.h"
 #include "io/SpecialFolder.h"
 
 namespace {
@@ -255,6 +261,64 @@ TEST_F(FileOpen, UnreadableFileAndCancelledDialogChangeNoRow) {
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: /earlier.qmx");
   }
+}
+
+// The highest resident size of this process since the last ResetPeakMemory, in KiB.
+long PeakMemoryKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Only regular files are read, and a line far beyond any message file is refused; either way
+// no row changes, nothing waits, and the memory used stays near the line bound whatever the
+// file holds.
+TEST_F(FileOpen, SpecialFilesAndOverlongLinesChangeNoRow) {
+  for (int i = 0; i < 8; ++i) SetRow(i, {"R" + std::to_string(i + 1), kHold, 3, 1, 1, 1});
+  const std::vector<RowState> before = Rows();
+  const char* const kOpenFailed = "Open file Failed!";
+  const char* const kCorrupted = "Load file failed! Invalid or corrupted file!";
+
+  ASSERT_EQ(::mkfifo((dir / "nobody-writes.qmx").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((dir / "written.qmx").c_str(), 0644), 0);
+  int writer = ::open((dir / "written.qmx").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, kWorkedExample.data(), kWorkedExample.size()),
+            ssize_t(kWorkedExample.size()));
+  fs::create_symlink("/dev/zero", dir / "zero.qmx");
+  WriteBytes(dir / "huge.qmx", "1|1 sec|3|1|Scroll|");
+  fs::resize_file(dir / "huge.qmx", 100'000'000);  // sparse: no line end in 100 MB
+  WriteBytes(dir / "long-third.qmx", kWorkedExample.substr(0, kWorkedExample.find("\n3|") + 1) +
+                                         "3|1 sec|3|1|Scroll|" +
+                                         std::string(files::kMaxLineBytes, 'A') + "|1\n");
+
+  struct Case {
+    fs::path path;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{dir / "nobody-writes.qmx", kOpenFailed}, Case{dir / "written.qmx", kOpenFailed},
+        Case{"/dev/zero", kOpenFailed}, Case{"/dev/null", kOpenFailed},
+        Case{dir / "zero.qmx", kOpenFailed}, Case{dir / "huge.qmx", kCorrupted},
+        Case{dir / "long-third.qmx", kCorrupted}}) {
+    SCOPED_TRACE(c.path);
+    requests.clear();
+    w.Chk_Msg(5).SetState(0);
+    w.Chk_Msg(5).SetState(1);
+    ResetPeakMemory();
+    const long peakBefore = PeakMemoryKiB();
+
+    EXPECT_TRUE(Open(c.path));
+
+    EXPECT_LT(PeakMemoryKiB() - peakBefore, 8 * 1024);
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(Messages(), std::vector<String>{c.message});
+    EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + c.path.string());
+    EXPECT_TRUE(w.flag_saved);
+  }
+  ::close(writer);
 }
 
 // Every save and every close begins by pointing Serial1 at the port named after the

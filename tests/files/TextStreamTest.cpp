@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "TempFolder.h"
 #include "io/FileType.h"
@@ -59,12 +60,45 @@ TEST(TextInputStream, LineLongerThanTheBufferAndCrOnTheBoundary) {
   EXPECT_EQ(lines[3], "");
 }
 
-TEST(TextInputStream, OpenRaisesForMissingFolderAndUnreadable) {
+// A line is taken up to the bound, line end not counted; one byte more and it is refused,
+// also where the line is longer than one read and where the file ends without a line end.
+TEST(TextInputStream, ReadLineWithinRefusesALineOverTheBound) {
+  TempFolder dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t max;
+    std::optional<String> line;
+  };
+  const std::string big(100000, 'B');
+  for (const Case& c : {
+           Case{"lf", "ABCD\nX", 4, "ABCD"},
+           Case{"crlf", "ABCD\r\nX", 4, "ABCD"},
+           Case{"no line end", "ABCD", 4, "ABCD"},
+           Case{"one over", "ABCDE\n", 4, std::nullopt},
+           Case{"one over, no line end", "ABCDE", 4, std::nullopt},
+           Case{"one over, cr", "ABCDE\r\n", 4, std::nullopt},
+           Case{"longer than a read", big + "\r\n", big.size(), big},
+           Case{"longer than a read, one over", big + "B\r\n", big.size(), std::nullopt},
+       }) {
+    testfiles::WriteBytes(dir / "f", c.bytes);
+    auto in = rt::TextInputStream::Open(New<FolderItem>(dir / "f"));
+    EXPECT_EQ(in->ReadLineWithin(c.max), c.line) << c.name;
+    if (c.line) {
+      EXPECT_EQ(in->ReadLine(), c.bytes.back() == 'X' ? "X" : "") << c.name;
+    }
+  }
+}
+
+TEST(TextInputStream, OpenRaisesForMissingFolderUnreadableAndSpecialFiles) {
   TempFolder dir;
   testfiles::WriteBytes(dir / "secret", "1|1 sec|3|1|Scroll||0\n");
   ::chmod((dir / "secret").c_str(), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "zero");
   testfiles::PermissionsApply asUser;
-  for (fs::path p : {dir / "missing", dir.path(), dir / "secret"}) {
+  for (fs::path p : {dir / "missing", dir.path(), dir / "secret", dir / "pipe", dir / "zero",
+                     fs::path("/dev/null")}) {
     try {
       rt::TextInputStream::Open(New<FolderItem>(p));
       ADD_FAILURE() << p << " opened";
