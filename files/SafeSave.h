@@ -1,6 +1,16 @@
-// Saving a file so that a failure never costs the user the file that was there: the lines go
-// to a temporary file in the same folder, which takes the file's place only once every line
-// is on storage.
+// Saving a file so that the user keeps the file they had: a failure never costs them what was
+// there, and a save keeps its owner, group, mode, hard links and the kernel's checks on links
+// in shared folders.
+//
+// Where a new file renamed over the old one is still that file to the user (the name is no
+// link, the file has no other name and no access list, the folder may be written, and the new
+// file can be given the old one's owner, group and mode), the lines go to a temporary file in
+// the same folder, which takes the file's place only once every line is on storage.  The
+// temporary has no name while it is written where the file system allows, so a crash leaves
+// nothing behind; a named one (".NAME.saving-" and 16 hex digits) left by a crash is removed
+// at the next save of that name.  Otherwise the file is written in place, opened by its path
+// as the kernel resolves it, after the new size has been reserved, so that a full disk fails
+// before the old contents are touched.
 #pragma once
 
 #include <vector>
@@ -10,10 +20,15 @@
 
 namespace files {
 
+enum class Temporary {
+  UnnamedWhereAllowed,  // O_TMPFILE where the file system has it, a named file otherwise
+  Named,                // always a named file
+};
+
 // Makes the file hold exactly these lines (each ending with LF).  On failure raises
-// rt::IOException; the file then holds what it held before (or is still absent) and no
-// temporary file is left behind.  A file that exists but may not be written is refused, as
-// writing it in place would be; a symbolic link is followed to the file it names.
-void SaveLinesSafely(const rt::Ref<rt::FolderItem>& file, const std::vector<String>& lines);
+// rt::IOException, and the file then holds what it held before (or is still absent).  A file
+// that exists but may not be written, or that is not a regular file, is refused.
+void SaveLinesSafely(const rt::Ref<rt::FolderItem>& file, const std::vector<String>& lines,
+                     Temporary temporary = Temporary::UnnamedWhereAllowed);
 
 }  // namespace files

@@ -76,12 +76,12 @@ TEST_F(FileSave, RefusedCancelledAndFailedSavesAllEndSaved) {
   }
   requests.clear();
   {
-    SCOPED_TRACE("read-only folder");
+    SCOPED_TRACE("new file in a read-only folder");
     WriteBytes(dir / "old.qmx", kWorkedExample);
     fs::permissions(dir.path(), fs::perms(0555));
     w.Chk_Msg(7).SetState(1);
     ASSERT_FALSE(w.flag_saved);
-    paths.push_back((dir / "old.qmx").string());
+    paths.push_back((dir / "new.qmx").string());
     {
       testfiles::PermissionsApply asUser;
       EXPECT_FALSE(Save());

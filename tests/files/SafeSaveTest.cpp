@@ -1,9 +1,16 @@
-// The safe save: the old file survives every failure, and no temporary file is left behind.
+// The safe save: the user keeps the file they had (owner, group, mode, other names, the
+// kernel's checks on links), the old file survives every failure, and nothing is left behind.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <functional>
 
 #include "TempFolder.h"
 #include "files/SafeSave.h"
@@ -12,89 +19,277 @@
 namespace {
 
 namespace fs = std::filesystem;
+using files::Temporary;
+using testfiles::ReadBytes;
 using testfiles::TempFolder;
+using testfiles::WriteBytes;
 
 const std::vector<String> kLines = {"1|1 sec|4|1|Scroll|HELLO|1", "2|5 sec|3|2|Hold|SALE|1"};
+const std::string kNew = "1|1 sec|4|1|Scroll|HELLO|1\n2|5 sec|3|2|Hold|SALE|1\n";
 const std::string kOld = "1|9 sec|5|2|Hold|OLD MESSAGE THAT IS LONGER|1\n";
+constexpr uid_t kOtherUser = 12345;
+constexpr gid_t kOtherGroup = 12345;
+constexpr uid_t kNobody = 65534;
 
-void Save(const fs::path& p) { files::SaveLinesSafely(rt::New<rt::FolderItem>(p), kLines); }
-
-TEST(SafeSave, ReplacesTheFileExactlyAndKeepsItsPermissions) {
-  TempFolder dir;
-  testfiles::WriteBytes(dir / "m.qmx", kOld);
-  ::chmod((dir / "m.qmx").c_str(), 0640);
-  Save(dir / "m.qmx");
-  EXPECT_EQ(testfiles::ReadBytes(dir / "m.qmx"),
-            "1|1 sec|4|1|Scroll|HELLO|1\n2|5 sec|3|2|Hold|SALE|1\n");
-  EXPECT_EQ(fs::status(dir / "m.qmx").permissions(), fs::perms(0640));
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
+void Save(const fs::path& p, Temporary kind = Temporary::UnnamedWhereAllowed) {
+  files::SaveLinesSafely(rt::New<rt::FolderItem>(p), kLines, kind);
 }
 
-TEST(SafeSave, FollowsALinkToTheFileItNames) {
-  TempFolder dir;
-  testfiles::WriteBytes(dir / "real.qmx", kOld);
-  fs::create_symlink(dir / "real.qmx", dir / "link.qmx");
-  Save(dir / "link.qmx");
-  EXPECT_TRUE(fs::is_symlink(dir / "link.qmx"));
-  EXPECT_EQ(testfiles::ReadBytes(dir / "real.qmx").substr(0, 10), "1|1 sec|4|");
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.qmx", "real.qmx"}));
+struct stat Stat(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st;
 }
 
-// Every way the save can fail leaves what was there and nothing else.
-TEST(SafeSave, FailuresLeaveTheOldFileAndNoTemporary) {
-  TempFolder dir;
-  const fs::path target = dir / "m.qmx";
-
-  {
-    SCOPED_TRACE("folder does not exist");
-    EXPECT_THROW(Save(dir / "missing" / "m.qmx"), rt::IOException);
-    EXPECT_TRUE(dir.Entries().empty());
-  }
-  {
-    SCOPED_TRACE("read-only folder");
-    testfiles::WriteBytes(target, kOld);
-    ::chmod(dir.path().c_str(), 0555);
-    {
-      testfiles::PermissionsApply asUser;
-      EXPECT_THROW(Save(target), rt::IOException);
+// Runs fn in a child process as uid:gid with no other groups.  Its exit status: 0 saved,
+// 1 rt::IOException, 2 anything else; a signal that ended it gives 128 + its number.
+int RunAs(uid_t uid, gid_t gid, const std::function<void()>& fn) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0)
+      ::_exit(3);
+    int status = 0;
+    try {
+      fn();
+    } catch (const rt::IOException&) {
+      status = 1;
+    } catch (...) {
+      status = 2;
     }
-    ::chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(testfiles::ReadBytes(target), kOld);
+    ::_exit(status);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A folder that the other users may enter.
+struct SharedFolder : TempFolder {
+  SharedFolder() { ::chmod(path().c_str(), 0755); }
+};
+
+// Each case: what is there before the save, and what the user must find after it.
+TEST(SafeSave, KeepsTheFileTheUserHad) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  struct Case {
+    const char* name;
+    std::function<void(TempFolder&)> prepare;
+    fs::path saveAs;  // relative to the folder
+    bool replaced;    // a new inode took the name, rather than the old one written in place
+  };
+  for (const Case& c : {
+           Case{"own file, mode 640",
+                [](TempFolder& d) {
+                  WriteBytes(d / "m.qmx", kOld);
+                  ::chmod((d / "m.qmx").c_str(), 0640);
+                },
+                "m.qmx", true},
+           Case{"another user's file, mode 600",
+                [](TempFolder& d) {
+                  WriteBytes(d / "m.qmx", kOld);
+                  ::chown((d / "m.qmx").c_str(), kOtherUser, kOtherGroup);
+                  ::chmod((d / "m.qmx").c_str(), 0600);
+                },
+                "m.qmx", true},
+           Case{"a file with a second name",
+                [](TempFolder& d) {
+                  WriteBytes(d / "m.qmx", kOld);
+                  fs::create_hard_link(d / "m.qmx", d / "other-name.qmx");
+                },
+                "m.qmx", false},
+           Case{"saved through a link",
+                [](TempFolder& d) {
+                  WriteBytes(d / "m.qmx", kOld);
+                  fs::create_symlink("m.qmx", d / "link.qmx");
+                },
+                "link.qmx", false},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    c.prepare(dir);
+    const std::vector<std::string> entries = dir.Entries();
+    const struct stat before = Stat(dir / "m.qmx");
+
+    Save(dir / c.saveAs);
+
+    const struct stat after = Stat(dir / "m.qmx");
+    EXPECT_EQ(ReadBytes(dir / "m.qmx"), kNew);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(dir.Entries(), entries);
+    for (const std::string& e : entries) EXPECT_EQ(ReadBytes(dir / e), kNew) << e;
+  }
+}
+
+// A user who may write a file but not its folder, or who cannot give a new file the owner of
+// the old one, has it written in place; a new file in a folder they may not write is refused.
+TEST(SafeSave, AnUnprivilegedUserKeepsOwnerAndWritesWhereTheyMay) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  {
+    SCOPED_TRACE("own file in a folder the user may not write");
+    SharedFolder dir;
+    WriteBytes(dir / "m.qmx", kOld);
+    ::chown((dir / "m.qmx").c_str(), kNobody, kNobody);
+    const ino_t inode = Stat(dir / "m.qmx").st_ino;
+    EXPECT_EQ(RunAs(kNobody, kNobody, [&] { Save(dir / "m.qmx"); }), 0);
+    EXPECT_EQ(ReadBytes(dir / "m.qmx"), kNew);
+    EXPECT_EQ(Stat(dir / "m.qmx").st_ino, inode);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
+
+    EXPECT_EQ(RunAs(kNobody, kNobody, [&] { Save(dir / "new.qmx"); }), 1);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
   }
   {
-    SCOPED_TRACE("read-only file in a writable folder");
-    ::chmod(target.c_str(), 0444);
-    {
-      testfiles::PermissionsApply asUser;
-      EXPECT_THROW(Save(target), rt::IOException);
-    }
-    ::chmod(target.c_str(), 0644);
-    EXPECT_EQ(testfiles::ReadBytes(target), kOld);
+    SCOPED_TRACE("another user's file that the group may write");
+    SharedFolder dir;
+    ::chmod(dir.path().c_str(), 0777);
+    WriteBytes(dir / "m.qmx", kOld);
+    ::chown((dir / "m.qmx").c_str(), kOtherUser, kNobody);
+    ::chmod((dir / "m.qmx").c_str(), 0660);
+    EXPECT_EQ(RunAs(kNobody, kNobody, [&] { Save(dir / "m.qmx"); }), 0);
+    const struct stat after = Stat(dir / "m.qmx");
+    EXPECT_EQ(ReadBytes(dir / "m.qmx"), kNew);
+    EXPECT_EQ(after.st_uid, kOtherUser);
+    EXPECT_EQ(after.st_gid, kNobody);
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
   }
-  {
-    SCOPED_TRACE("disk refuses the lines part way");
-    // A file-size limit makes the write fail with EFBIG, as a full disk would with ENOSPC.
+}
+
+// A link that another user planted in a sticky world-writable folder is not followed to a
+// file of ours: the kernel refuses it, as it would for any program.
+TEST(SafeSave, ALinkPlantedInASharedFolderIsRefusedByTheKernel) {
+  std::ifstream setting("/proc/sys/fs/protected_symlinks");
+  int protectedSymlinks = 0;
+  setting >> protectedSymlinks;
+  if (protectedSymlinks != 1) GTEST_SKIP() << "fs.protected_symlinks is off";
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a link as another user";
+  SharedFolder dir;
+  WriteBytes(dir / "mine.qmx", kOld);
+  fs::create_directory(dir / "shared");
+  ::chmod((dir / "shared").c_str(), 01777);
+  fs::create_symlink(dir / "mine.qmx", dir / "shared" / "m.qmx");
+  ASSERT_EQ(::lchown((dir / "shared" / "m.qmx").c_str(), kOtherUser, kOtherGroup), 0);
+
+  EXPECT_THROW(Save(dir / "shared" / "m.qmx"), rt::IOException);
+  EXPECT_EQ(ReadBytes(dir / "mine.qmx"), kOld);
+  EXPECT_TRUE(fs::is_symlink(dir / "shared" / "m.qmx"));
+}
+
+// A disk without room for the new lines fails before the old contents change, whether the
+// file is replaced or written in place.  A file-size limit stands for the full disk.
+TEST(SafeSave, AFullDiskLeavesTheOldFileAsItWas) {
+  for (bool secondName : {false, true}) {
+    SCOPED_TRACE(secondName ? "written in place" : "replaced");
+    TempFolder dir;
+    WriteBytes(dir / "m.qmx", kOld);
+    if (secondName) fs::create_hard_link(dir / "m.qmx", dir / "other.qmx");
+    const std::vector<std::string> entries = dir.Entries();
+
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
-    small.rlim_cur = 20;
+    small.rlim_cur = kOld.size() + 2;  // room for the old file, not for the new one
     ::setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(Save(target), rt::IOException);
+    EXPECT_THROW(Save(dir / "m.qmx"), rt::IOException);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(testfiles::ReadBytes(target), kOld);
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
+
+    EXPECT_EQ(ReadBytes(dir / "m.qmx"), kOld);
+    EXPECT_EQ(dir.Entries(), entries);
   }
-  {
-    SCOPED_TRACE("the name is taken by a folder");
-    fs::create_directory(dir / "taken.qmx");
-    testfiles::WriteBytes(dir / "taken.qmx" / "inside", "x");
-    EXPECT_THROW(Save(dir / "taken.qmx"), rt::IOException);
-    EXPECT_EQ(testfiles::ReadBytes(dir / "taken.qmx" / "inside"), "x");
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.qmx", "taken.qmx"}));
+}
+
+bool FolderTakesUnnamedFiles(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// A save killed while it writes: the file size limit ends the process the way a kill would,
+// part way through the temporary.  An unnamed temporary leaves nothing; a named one is left
+// and goes at the next save of that name.
+TEST(SafeSave, ASaveKilledHalfWayLeavesTheFileAndNoTemporaryForLong) {
+  std::vector<String> many(200, "1|1 sec|3|1|Scroll|A LONG ENOUGH MESSAGE TO BE CUT|1");
+  auto killedSave = [&](const fs::path& p, Temporary kind) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      rlimit noCore{0, 0}, small{4096, 4096};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      std::signal(SIGXFSZ, SIG_DFL);
+      ::setrlimit(RLIMIT_FSIZE, &small);
+      files::SaveLinesSafely(rt::New<rt::FolderItem>(p), many, kind);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  };
+
+  TempFolder dir;
+  WriteBytes(dir / "m.qmx", kOld);
+  WriteBytes(dir / ".other.qmx.saving-0123456789abcdef", "another file's");
+  const std::vector<std::string> entries = dir.Entries();
+  if (FolderTakesUnnamedFiles(dir.path())) {
+    killedSave(dir / "m.qmx", Temporary::UnnamedWhereAllowed);
+    EXPECT_EQ(ReadBytes(dir / "m.qmx"), kOld);
+    EXPECT_EQ(dir.Entries(), entries);
+  }
+
+  killedSave(dir / "m.qmx", Temporary::Named);
+  EXPECT_EQ(ReadBytes(dir / "m.qmx"), kOld);
+  ASSERT_EQ(dir.Entries().size(), entries.size() + 1);
+
+  Save(dir / "m.qmx");
+  EXPECT_EQ(ReadBytes(dir / "m.qmx"), kNew);
+  EXPECT_EQ(dir.Entries(), entries);
+}
+
+// Every other way the save can fail leaves what was there and nothing else.
+TEST(SafeSave, FailuresLeaveTheOldFileAndNoTemporary) {
+  TempFolder dir;
+  const fs::path target = dir / "m.qmx";
+  WriteBytes(target, kOld);
+  fs::create_directory(dir / "taken.qmx");
+  WriteBytes(dir / "taken.qmx" / "inside", "x");
+  fs::create_symlink("nowhere.qmx", dir / "dangling.qmx");
+  ASSERT_EQ(::mkfifo((dir / "pipe.qmx").c_str(), 0644), 0);
+  const std::vector<std::string> entries = dir.Entries();
+
+  for (Temporary kind : {Temporary::UnnamedWhereAllowed, Temporary::Named}) {
+    for (const fs::path& p : {dir / "missing" / "m.qmx", dir / "taken.qmx", dir / "dangling.qmx",
+                              dir / "pipe.qmx", fs::path("/dev/null")}) {
+      SCOPED_TRACE(p);
+      EXPECT_THROW(Save(p, kind), rt::IOException);
+    }
+    SCOPED_TRACE("read-only file");
+    ::chmod(target.c_str(), 0444);
+    {
+      testfiles::PermissionsApply asUser;
+      EXPECT_THROW(Save(target, kind), rt::IOException);
+    }
+    ::chmod(target.c_str(), 0644);
+  }
+  EXPECT_EQ(ReadBytes(target), kOld);
+  EXPECT_EQ(ReadBytes(dir / "taken.qmx" / "inside"), "x");
+  EXPECT_EQ(dir.Entries(), entries);
+}
+
+TEST(SafeSave, ANewFileTakesTheUsualMode) {
+  for (Temporary kind : {Temporary::UnnamedWhereAllowed, Temporary::Named}) {
+    TempFolder dir;
+    mode_t old = ::umask(022);
+    Save(dir / "m.qmx", kind);
+    ::umask(old);
+    EXPECT_EQ(ReadBytes(dir / "m.qmx"), kNew);
+    EXPECT_EQ(Stat(dir / "m.qmx").st_mode & 07777, 0644u);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
   }
 }
 
