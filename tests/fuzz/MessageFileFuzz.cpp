@@ -3,13 +3,14 @@
 // fields, each field through its rule.  Besides crashes and sanitizer reports it checks what
 // the reader promises: popup rows stay in range, a line with all its fields is written back
 // by the writer to a line that reads the same, and the stream gives back every byte but the
-// line ends.
+// line ends up to a line over the bound, which it refuses.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "files/MessageLine.h"
@@ -17,6 +18,9 @@
 #include "runtime/Exceptions.h"
 
 namespace {
+
+// Far below the reader's own bound, so that lines over it are common.
+constexpr size_t kLineBound = 24;
 
 void Require(bool ok, const char* what) {
   if (!ok) {
@@ -89,26 +93,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The lines the stream returns are the input cut at each LF, less one CR at each line end
   // and the empty piece after a final LF: nothing is lost or invented at buffer boundaries.
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::string expected;
+  std::vector<std::string> expected;
   size_t start = 0;
   while (start < bytes.size()) {
     size_t lf = bytes.find('\n', start);
     size_t end = lf == std::string::npos ? bytes.size() : lf;
     std::string piece = bytes.substr(start, end - start);
     if (!piece.empty() && piece.back() == '\r') piece.pop_back();
-    expected += (start == 0 ? "" : "\n") + piece;
+    expected.push_back(piece);
     start = end + 1;
   }
 
-  std::string joined;
-  bool first = true;
-  for (int row = 0; !in->EndOfFile(); ++row) {
-    String line = in->ReadLine();
-    if (row < files::kRowCount) CheckRow(files::ParseText(line));
-    joined += (first ? "" : "\n") + line;
-    first = false;
+  // A line over the bound is refused, whatever falls on a chunk boundary, and reading stops
+  // there as the reader's does.
+  size_t row = 0;
+  for (; !in->EndOfFile(); ++row) {
+    Require(row < expected.size(), "no line is invented");
+    std::optional<String> line = in->ReadLineWithin(kLineBound);
+    Require(line.has_value() == (expected[row].size() <= kLineBound),
+            "a line is refused exactly when it is over the bound");
+    if (!line) return 0;
+    Require(*line == expected[row], "each line gives back its bytes");
+    if (row < size_t(files::kRowCount)) CheckRow(files::ParseText(*line));
   }
-  Require(joined == expected, "lines give back the file");
+  Require(row == expected.size(), "no line is lost");
   Require(in->ReadLine().empty(), "past the end reads empty");
   in->Close();
   return 0;
