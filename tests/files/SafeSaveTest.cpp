@@ -6,9 +6,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -69,6 +71,25 @@ struct SharedFolder : TempFolder {
   SharedFolder() { ::chmod(path().c_str(), 0755); }
 };
 
+// Gives the user uid read and write access beside the owner's, group's and others' (the
+// kernel's binary form of a POSIX access list).
+void SetAccessList(const fs::path& p, uid_t uid) {
+  struct Entry {
+    uint16_t tag, perm;
+    uint32_t id;
+  };
+  struct {
+    uint32_t version = 2;
+    Entry entries[5];
+  } list{2, {{0x01, 6, ~0u}, {0x02, 6, uid}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}}};
+  ASSERT_EQ(::setxattr(p.c_str(), "system.posix_acl_access", &list, sizeof list, 0), 0)
+      << std::strerror(errno);
+}
+
+ssize_t AccessListSize(const fs::path& p) {
+  return ::getxattr(p.c_str(), "system.posix_acl_access", nullptr, 0);
+}
+
 // Each case: what is there before the save, and what the user must find after it.
 TEST(SafeSave, KeepsTheFileTheUserHad) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
@@ -98,6 +119,12 @@ TEST(SafeSave, KeepsTheFileTheUserHad) {
                   fs::create_hard_link(d / "m.qmx", d / "other-name.qmx");
                 },
                 "m.qmx", false},
+           Case{"a file with an access list",
+                [](TempFolder& d) {
+                  WriteBytes(d / "m.qmx", kOld);
+                  SetAccessList(d / "m.qmx", kOtherUser);
+                },
+                "m.qmx", false},
            Case{"saved through a link",
                 [](TempFolder& d) {
                   WriteBytes(d / "m.qmx", kOld);
@@ -110,6 +137,7 @@ TEST(SafeSave, KeepsTheFileTheUserHad) {
     c.prepare(dir);
     const std::vector<std::string> entries = dir.Entries();
     const struct stat before = Stat(dir / "m.qmx");
+    const ssize_t accessList = AccessListSize(dir / "m.qmx");
 
     Save(dir / c.saveAs);
 
@@ -120,6 +148,7 @@ TEST(SafeSave, KeepsTheFileTheUserHad) {
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_nlink, before.st_nlink);
     EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    EXPECT_EQ(AccessListSize(dir / "m.qmx"), accessList);
     EXPECT_EQ(dir.Entries(), entries);
     for (const std::string& e : entries) EXPECT_EQ(ReadBytes(dir / e), kNew) << e;
   }
