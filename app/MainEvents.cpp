@@ -1,4 +1,5 @@
-// The main window's own events, its menu handlers, pro mode and the Exit button.
+// The main window's own events, the registration of its menu handlers, About, the Exit
+// button and the menu-item accessors.
 #include "app/AboutPage.h"
 #include "app/App.h"
 #include "app/Main.h"
@@ -37,24 +38,6 @@ void Main::Event_Open() {
 
 bool Main::_About_Action() {
   AboutPage::Instance().ShowModalWithin(*this);
-  return false;
-}
-
-bool Main::_FileProMode_Action() {
-  rt::Ref<MenuItem> item = FileProMode();
-  if (!item->Checked()) {
-    item->SetChecked(true);
-    GroupBox_COM().SetVisible(true);
-    Chk_Customize().SetVisible(true);
-    Chk_Debug().SetVisible(true);
-  } else {
-    item->SetChecked(false);
-    GroupBox_COM().SetVisible(false);
-    Chk_Customize().SetVisible(false);
-    Chk_Customize().SetState(0);
-    Chk_Debug().SetVisible(false);
-    Chk_Debug().SetState(0);
-  }
   return false;
 }
 
