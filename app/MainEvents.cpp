@@ -6,6 +6,8 @@
 #include "gui/Application.h"
 #include "link/DetectionRules.h"
 #include "link/MyMacUSBNotificationKWX.h"
+#include "sign/MainRowPopups.h"
+#include "sign/MessageRow.h"
 
 void Main::AddMenuHandlers(Window& window) {
   auto* main = dynamic_cast<Main*>(&window);
@@ -23,16 +25,7 @@ void Main::Event_Open() {
   UsbNotification =
       MyMacUSBNotificationKWX::New(remotelink::kAdapterVendor, remotelink::kAdapterProduct);
   USBnotificationTimer().SetMode(Timer::ModeSingle);
-  for (int i = 0; i < 8; ++i) {
-    const String effect = ComboBox_DispEff(i).Text();
-    if (effect == "Scroll") {
-      ComboBox_DispTime(i).SetEnabled(false);
-      ComboBox_ScrollSpd(i).SetEnabled(true);
-    } else if (effect == "Hold") {
-      ComboBox_DispTime(i).SetEnabled(true);
-      ComboBox_ScrollSpd(i).SetEnabled(false);
-    }
-  }
+  for (int i = 0; i < sign::kRowCount; ++i) sign::EnableTimingPopups(*this, i);
   App::Instance()->SetAutoQuit(true);
 }
 
