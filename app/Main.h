@@ -83,7 +83,7 @@ class Main : public Window {
   Serial& Serial1();
   Timer& USBnotificationTimer();
 
-  // Two hidden fields whose changes do nothing.
+  // The TextChange handlers of Txt_TX and Txt_RX, which do nothing.
   void Txt_TX_TextChange(TextField& sender);
   void Txt_RX_TextChange(TextField& sender);
 
