@@ -1,7 +1,7 @@
 // The main window: the eight message rows, the status lines, the buttons, the hidden pro-mode
-// controls, the serial port and the detection timer.  Declared once here; its key handling,
-// download, detection, preview and file methods are defined in sign/, link/, preview/ and
-// files/.
+// controls, the serial port and the detection timer.  Declared once here; each handler lives
+// with its concern, so the members are grouped by the file that defines them, named on each
+// group's first line.
 #pragma once
 
 #include <vector>
@@ -20,6 +20,8 @@
 
 class Main : public Window {
  public:
+  // Defined in app/Main.cpp: the window itself, its design values, its controls by name.
+
   Main();
   ~Main() override;
 
@@ -33,9 +35,6 @@ class Main : public Window {
 
   void Layout();
   void CreateControls();
-  void _CreateControls0();
-  void _CreateControls1();
-  void _CreateControls2();
 
   // Control accessors: the control the window holds under that name now.  A missing control
   // raises NilObjectException.
@@ -84,28 +83,21 @@ class Main : public Window {
   Serial& Serial1();
   Timer& USBnotificationTimer();
 
-  // Control event handlers.
-  bool Txt_Msg_KeyDown(TextField& sender, const String& key);
-  bool Txt_Msg_MouseDown(TextField& sender, int x, int y);
-  void Txt_Msg_KeyUp(TextField& sender, const String& key);
-  void ComboBox_DispEff_Change(PopupMenu& sender);
-  void ComboBox_DispTime_Change(PopupMenu& sender);
-  void ComboBox_ScrollSpd_Change(PopupMenu& sender);
-  void ComboBox_FontSize_Change(PopupMenu& sender);
-  void Chk_Msg_Action(CheckBox& sender);
-  void Btn_Donwload_Action(PushButton& sender);
+  // The TextChange handlers of Txt_TX and Txt_RX, which do nothing.
   void Txt_TX_TextChange(TextField& sender);
-  void Chk_Debug_Action(CheckBox& sender);
-  void Chk_Customize_Action(CheckBox& sender);
   void Txt_RX_TextChange(TextField& sender);
-  void Btn_PreView_Action(PushButton& sender);
-  void Btn_OpenCom_Action(PushButton& sender);
-  void Btn_CloseCom_Action(PushButton& sender);
-  void Btn_Exit_Action(PushButton& sender);
-  void Serial1_DataAvailable(Serial& sender);
-  void USBnotificationTimer_Action(Timer& sender);
 
-  // Menu-item accessors.
+  // Defined in app/MainLayout.cpp: every control's design values, creation and wiring.
+  void _CreateControls0();
+  void _CreateControls1();
+  void _CreateControls2();
+
+  // Defined in app/MainEvents.cpp: the window's own events, its menu handlers' registration,
+  // About, the Exit button and the menu-item accessors.
+  void AddMenuHandlers(Window& window);
+  void Event_Open();
+  bool _About_Action();
+  void Btn_Exit_Action(PushButton& sender);
   rt::Ref<MenuItem> HelpMenu();
   rt::Ref<MenuItem> About();
   rt::Ref<MenuItem> EditMenu();
@@ -116,28 +108,60 @@ class Main : public Window {
   rt::Ref<MenuItem> FileSave();
   rt::Ref<MenuItem> FileOpen();
 
-  void AddMenuHandlers(Window& window);
-  bool Event_CancelClose(bool appQuitting);
-  void Event_Open();
-
-  // Menu handlers.
-  bool _About_Action();
-  bool _FileOpen_Action();
+  // Defined in app/MainProMode.cpp: pro mode and its two check boxes.
   bool _FileProMode_Action();
-  bool _FileSave_Action();
+  void Chk_Debug_Action(CheckBox& sender);
+  void Chk_Customize_Action(CheckBox& sender);
 
-  // Methods.
-  String build_protocol();
-  String chksum_cal(const String& frame);
-  String FTDISearch();
-  void GiveValue(const std::vector<String>& fields, int row);
-  std::vector<String> ParseText(const String& line);
-  String ReceiveData();
-  void SendData(const String& frame);
+  // Defined in sign/MainRowKeys.cpp: the keys and clicks of the row text fields, and the row
+  // text limit.
+  bool Txt_Msg_KeyDown(TextField& sender, const String& key);
+  bool Txt_Msg_MouseDown(TextField& sender, int x, int y);
+  void Txt_Msg_KeyUp(TextField& sender, const String& key);
   int TextFieldLenSelector(TextField& field, const String& effect, const String& font,
                            const String& key);
 
+  // Defined in sign/MainRowPopups.cpp: the row popups and enable boxes.
+  void ComboBox_DispEff_Change(PopupMenu& sender);
+  void ComboBox_DispTime_Change(PopupMenu& sender);
+  void ComboBox_ScrollSpd_Change(PopupMenu& sender);
+  void ComboBox_FontSize_Change(PopupMenu& sender);
+  void Chk_Msg_Action(CheckBox& sender);
+
+  // Defined in sign/MainFrame.cpp: the download frame of the rows as they stand.
+  String build_protocol();
+  String chksum_cal(const String& frame);
+
+  // Defined in link/MainDownload.cpp: the download button and the remote control's answer.
+  void Btn_Donwload_Action(PushButton& sender);
+  void Serial1_DataAvailable(Serial& sender);
+
+  // Defined in link/MainSerialLink.cpp: OPEN COM, CLOSE COM and the port's write and read.
+  void Btn_OpenCom_Action(PushButton& sender);
+  void Btn_CloseCom_Action(PushButton& sender);
+  void SendData(const String& frame);
+  String ReceiveData();
+
+  // Defined in link/MainDetection.cpp: the detection of the remote control's adapter.
+  void USBnotificationTimer_Action(Timer& sender);
+  String FTDISearch();
+
+  // Defined in files/MainFileOpen.cpp: File > Open and the reading of a message file's lines.
+  bool _FileOpen_Action();
+  std::vector<String> ParseText(const String& line);
+  void GiveValue(const std::vector<String>& fields, int row);
+
+  // Defined in files/MainFileSave.cpp: File > Save.
+  bool _FileSave_Action();
+
+  // Defined in files/MainSaveBeforeExit.cpp: the save offered when the window closes.
+  bool Event_CancelClose(bool appQuitting);
+
+  // Defined in preview/MainPreviewButton.cpp: the way to the preview window.
+  void Btn_PreView_Action(PushButton& sender);
+
  private:
+  // Defined here: the lookups behind the control accessors.
   template <class C>
   C& Single(const char* name) {
     return NotNil<C>(_ControlByName(name));
@@ -146,5 +170,7 @@ class Main : public Window {
   C& Element(const char* name, int row) {
     return NotNil<C>(_ControlByNameIndex(name, row));
   }
+
+  // Defined in app/MainEvents.cpp: the lookup behind the menu-item accessors.
   rt::Ref<MenuItem> MenuEntry(const char* name);
 };

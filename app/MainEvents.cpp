@@ -1,10 +1,13 @@
-// The main window's own events, its menu handlers, pro mode and the Exit button.
+// The main window's own events, the registration of its menu handlers, About, the Exit
+// button and the menu-item accessors.
 #include "app/AboutPage.h"
 #include "app/App.h"
 #include "app/Main.h"
 #include "gui/Application.h"
 #include "link/DetectionRules.h"
 #include "link/MyMacUSBNotificationKWX.h"
+#include "sign/MainRowPopups.h"
+#include "sign/MessageRow.h"
 
 void Main::AddMenuHandlers(Window& window) {
   auto* main = dynamic_cast<Main*>(&window);
@@ -22,39 +25,12 @@ void Main::Event_Open() {
   UsbNotification =
       MyMacUSBNotificationKWX::New(remotelink::kAdapterVendor, remotelink::kAdapterProduct);
   USBnotificationTimer().SetMode(Timer::ModeSingle);
-  for (int i = 0; i < 8; ++i) {
-    const String effect = ComboBox_DispEff(i).Text();
-    if (effect == "Scroll") {
-      ComboBox_DispTime(i).SetEnabled(false);
-      ComboBox_ScrollSpd(i).SetEnabled(true);
-    } else if (effect == "Hold") {
-      ComboBox_DispTime(i).SetEnabled(true);
-      ComboBox_ScrollSpd(i).SetEnabled(false);
-    }
-  }
+  for (int i = 0; i < sign::kRowCount; ++i) sign::EnableTimingPopups(*this, i);
   App::Instance()->SetAutoQuit(true);
 }
 
 bool Main::_About_Action() {
   AboutPage::Instance().ShowModalWithin(*this);
-  return false;
-}
-
-bool Main::_FileProMode_Action() {
-  rt::Ref<MenuItem> item = FileProMode();
-  if (!item->Checked()) {
-    item->SetChecked(true);
-    GroupBox_COM().SetVisible(true);
-    Chk_Customize().SetVisible(true);
-    Chk_Debug().SetVisible(true);
-  } else {
-    item->SetChecked(false);
-    GroupBox_COM().SetVisible(false);
-    Chk_Customize().SetVisible(false);
-    Chk_Customize().SetState(0);
-    Chk_Debug().SetVisible(false);
-    Chk_Debug().SetState(0);
-  }
   return false;
 }
 

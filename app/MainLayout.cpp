@@ -58,6 +58,13 @@ static void AddEffectRow(Main& w, int i) {
   c.Change = [&w](PopupMenu& s) { w.ComboBox_DispEff_Change(s); };
 }
 
+// The window creates its controls in three steps of thirty, counted in creation order (the
+// last step has the 26 left), so the cuts fall inside the row arrays: after row 2 of
+// ComboBox_DispEff and after row 0 of Chk_Msg.  The cuts mean nothing to the controls: the
+// creation order runs on unbroken across them, the tab order comes from each control's
+// TabIndex and each row element carries its own Index.  They stay where they are because the
+// three steps are the window's own methods with this content; moving a cut to the edge of an
+// array, or merging the steps, makes another window class.
 void Main::_CreateControls0() {
   Main& w = *this;
   GroupBox& protocol = Add<GroupBox>(w, "GroupBox_Protocol");

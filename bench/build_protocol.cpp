@@ -11,7 +11,7 @@ sign::MessageRows LongestRows() {
     r.text = "ABCDEFGHIJKLMNOPQRSTUVWXY";
     r.effect = "Scroll";
     r.font = "Small";
-    r.enabled = true;
+    r.state = 1;
   }
   return rows;
 }

@@ -8,6 +8,7 @@
 #include "io/SpecialFolder.h"
 #include "link/LinkRules.h"
 #include "runtime/Exceptions.h"
+#include "sign/MainRows.h"
 
 namespace files {
 
@@ -27,23 +28,15 @@ void ReopenSerialPort(Main& window) {
 }
 
 bool AnyRowHasText(Main& window) {
-  for (int i = 0; i < kRowCount; ++i)
-    if (Len(window.Txt_Msg(i).Text()) != 0) return true;
+  for (const sign::MessageRow& row : sign::ReadMessageRows(window))
+    if (Len(row.text) != 0) return true;
   return false;
 }
 
 std::vector<String> RowLines(Main& window) {
+  const sign::MessageRows rows = sign::ReadMessageRows(window);
   std::vector<String> lines;
-  for (int i = 0; i < kRowCount; ++i) {
-    RowFields row;
-    row.timeText = window.ComboBox_DispTime(i).Text();
-    row.speedIndex = window.ComboBox_ScrollSpd(i).ListIndex();
-    row.fontIndex = window.ComboBox_FontSize(i).ListIndex();
-    row.effectText = window.ComboBox_DispEff(i).Text();
-    row.text = window.Txt_Msg(i).Text();
-    row.state = window.Chk_Msg(i).State();
-    lines.push_back(MessageLine(i + 1, row));
-  }
+  for (int i = 0; i < kRowCount; ++i) lines.push_back(MessageLine(i + 1, rows[i]));
   return lines;
 }
 

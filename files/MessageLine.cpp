@@ -4,10 +4,10 @@
 
 namespace files {
 
-String MessageLine(int rowNumber, const RowFields& row) {
+String MessageLine(int rowNumber, const MessageRow& row) {
   String text = ReplaceAll(row.text, "\n", " ");
   return Join({Str(rowNumber), row.timeText, Str(row.speedIndex + 3), Str(row.fontIndex + 1),
-               row.effectText, text, Str(row.state)},
+               row.effect, text, Str(row.state)},
               "|");
 }
 

@@ -12,6 +12,7 @@
 namespace files {
 
 using sign::kRowCount;
+using sign::MessageRow;
 inline constexpr int kFieldCount = 7;
 
 // The longest line the reader takes, line end not counted.  A line the writer makes from the
@@ -21,19 +22,11 @@ inline constexpr int kFieldCount = 7;
 // near this figure whatever the file holds.
 inline constexpr size_t kMaxLineBytes = size_t(1) << 20;
 
-// One row as the writer takes it from the row's controls.
-struct RowFields {
-  String timeText = "1 sec";  // the time popup's text
-  int speedIndex = 0;         // the speed popup's row: 0 Fast, 1 Medium, 2 Slow
-  int fontIndex = 0;          // the font popup's row: 0 Small, 1 Big
-  String effectText = "Scroll";
-  String text;
-  int state = 0;  // the enable box: 0 unchecked, 1 checked
-};
-
-// The line of row rowNumber (1 to 8), without its line end.  A line break inside the text
-// would split the line in two and shift every later row, so it is written as a space.
-String MessageLine(int rowNumber, const RowFields& row);
+// The line of row rowNumber (1 to 8), without its line end: the time popup's text, the speed
+// and font rows as codes, the effect's text, the text and the enable box's state.  A line
+// break inside the text would split the line in two and shift every later row, so it is
+// written as a space.
+String MessageLine(int rowNumber, const MessageRow& row);
 
 // The fields of one line, field 1 first.  A text that held "|" makes more than seven pieces:
 // the last piece is the enabled field and the pieces from the sixth up to it, joined by "|",

@@ -13,7 +13,7 @@ String OpenFailedMessage(const String& serialNumber) {
   return "The COM Port " + serialNumber + " Open Failed!";
 }
 
-std::optional<String> DownloadRefusal(const std::vector<RowEntry>& rows) {
+std::optional<String> DownloadRefusal(const sign::MessageRows& rows) {
   bool anyTicked = false, anyText = false;
   for (const auto& row : rows) {
     anyTicked = anyTicked || row.state != 0;
@@ -22,7 +22,7 @@ std::optional<String> DownloadRefusal(const std::vector<RowEntry>& rows) {
   if (!anyTicked || !anyText) return String("Please Enter At Least One Message.");
   String listed;
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].state == 1 && rows[i].text.empty()) listed += " Line# " + Str(double(i + 1));
+    if (rows[i].Enabled() && rows[i].text.empty()) listed += " Line# " + Str(double(i + 1));
   if (listed.empty()) return std::nullopt;
   return listed + " is empty.";
 }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
 #include "gui/Color.h"
 #include "runtime/Strings.h"
+#include "sign/MessageRow.h"
 #include "sign/StatusColors.h"
 
 namespace remotelink {
@@ -21,12 +21,9 @@ String SerialDeviceName(const String& serialNumber);
 // The message box of a port that would not open.
 String OpenFailedMessage(const String& serialNumber);
 
-struct RowEntry {
-  int state = 0;  // CheckBox.State of the row's enable box
-  String text;
-};
-// The error line's text when the rows may not be sent, or nothing when they may.
-std::optional<String> DownloadRefusal(const std::vector<RowEntry>& rows);
+// The error line's text when the rows may not be sent, or nothing when they may.  Only each
+// row's text and enable box count.
+std::optional<String> DownloadRefusal(const sign::MessageRows& rows);
 
 // The remote control's answer is the first character it sends; the rest is dropped.
 enum class Answer { Ack, Nak, Nothing, Other };

@@ -1,7 +1,7 @@
 // The download button and the answer that the remote control sends back later.
 #include "app/Main.h"
 #include "link/LinkRules.h"
-#include "sign/MessageRow.h"
+#include "sign/MainRows.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ void Main::Btn_Donwload_Action(PushButton&) {
   Txt_RX().SetBackColor(remotelink::kGrey);
   Txt_RX().SetText("");
 
-  std::vector<remotelink::RowEntry> rows;
-  for (int i = 0; i < sign::kRowCount; ++i) rows.push_back({Chk_Msg(i).State(), Txt_Msg(i).Text()});
-  if (auto refusal = remotelink::DownloadRefusal(rows)) {
+  if (auto refusal = remotelink::DownloadRefusal(sign::ReadMessageRows(*this))) {
     Lbl_ErrMsg().SetText(*refusal);
     Lbl_ErrMsg().SetTextColor(remotelink::kRed);
     return;

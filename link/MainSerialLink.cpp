@@ -43,7 +43,3 @@ void Main::SendData(const String& frame) {
 }
 
 String Main::ReceiveData() { return Serial1().ReadAll(); }
-
-// The pro-mode check boxes carry no behaviour.
-void Main::Chk_Debug_Action(CheckBox&) {}
-void Main::Chk_Customize_Action(CheckBox&) {}

@@ -27,8 +27,8 @@ struct PlaybackProperties {
   int32_t txtImageW = 0;  // width of the message picture painted last
 };
 
-// One message row as the playback reads it.  Each call reads the control afresh, and the
-// rules call only what they need, in the order the row's controls are meant to be read.
+// One message row as the playback reads it: the window hands it the row as it stands at the
+// start of the tick or paint.  The rules ask only for what they need.
 class RowReader {
  public:
   virtual ~RowReader() = default;

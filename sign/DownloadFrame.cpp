@@ -21,7 +21,7 @@ std::string build_protocol(const MessageRows& rows) {
   std::string frame{kStx, '1', 'M'};
   for (int i = 0; i < kRowCount; ++i) {
     const MessageRow& row = rows[i];
-    if (!row.enabled) continue;
+    if (!row.Enabled()) continue;
     frame += kSoh;
     AppendNumber(frame, i);
     AppendNumber(frame, row.timeIndex + 1);

@@ -1,6 +1,9 @@
 // The row popups and enable box of the main window: any change marks the message set edited;
 // the effect picks which of time and speed can be used; effect and font set the text limit.
+#include "MainRowPopups.h"
+
 #include "FileNameLine.h"
+#include "TimingPopups.h"
 #include "app/Main.h"
 
 namespace {
@@ -18,17 +21,17 @@ void SetRowLimit(Main& w, int i) {
 
 }  // namespace
 
+void sign::EnableTimingPopups(Main& w, int i) {
+  if (const auto popups = TimingPopupsFor(w.ComboBox_DispEff(i).Text())) {
+    w.ComboBox_DispTime(i).SetEnabled(popups->time);
+    w.ComboBox_ScrollSpd(i).SetEnabled(popups->speed);
+  }
+}
+
 void Main::ComboBox_DispEff_Change(PopupMenu& sender) {
   const int i = sender.Index();
   MarkEdited(*this);
-  const String effect = ComboBox_DispEff(i).Text();
-  if (StrEqual(effect, "Scroll")) {
-    ComboBox_DispTime(i).SetEnabled(false);
-    ComboBox_ScrollSpd(i).SetEnabled(true);
-  } else if (StrEqual(effect, "Hold")) {
-    ComboBox_DispTime(i).SetEnabled(true);
-    ComboBox_ScrollSpd(i).SetEnabled(false);
-  }
+  sign::EnableTimingPopups(*this, i);
   SetRowLimit(*this, i);
 }
 

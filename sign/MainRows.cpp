@@ -6,14 +6,15 @@ namespace sign {
 
 MessageRow ReadMessageRow(Main& w, int i) {
   MessageRow r;
-  r.enabled = w.Chk_Msg(i).State() == 1;
-  if (!r.enabled) return r;
+  r.text = w.Txt_Msg(i).Text();
   r.effect = w.ComboBox_DispEff(i).Text();
+  r.timeText = w.ComboBox_DispTime(i).Text();
   r.timeIndex = w.ComboBox_DispTime(i).ListIndex();
+  r.speedText = w.ComboBox_ScrollSpd(i).Text();
   r.speedIndex = w.ComboBox_ScrollSpd(i).ListIndex();
   r.font = w.ComboBox_FontSize(i).Text();
   r.fontIndex = w.ComboBox_FontSize(i).ListIndex();
-  r.text = w.Txt_Msg(i).Text();
+  r.state = w.Chk_Msg(i).State();
   return r;
 }
 

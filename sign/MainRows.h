@@ -1,4 +1,5 @@
-// The message rows of the main window as plain values.
+// The message rows of the main window as plain values: the one place that reads a row's
+// controls for the rules.
 #pragma once
 
 #include "MessageRow.h"
@@ -7,7 +8,7 @@ class Main;
 
 namespace sign {
 
-// Reads row i's controls; only the enable box of a row that is not enabled is read.
+// Every control of row i, read as it stands.
 MessageRow ReadMessageRow(Main& w, int i);
 MessageRows ReadMessageRows(Main& w);
 

@@ -137,6 +137,27 @@ TEST_F(MainLayout, WideningAndHeighteningFollowTheLocks) {
   }
 }
 
+TEST_F(MainLayout, ControlsAreCreatedInThreeStepsOfThirtyCutInsideTheRowArrays) {
+  Main bare;  // never opened: only the steps run below create controls
+  struct Step {
+    void (Main::*run)();
+    size_t controlsAfter;
+    const char* lastName;
+    int lastIndex;
+  };
+  const Step steps[] = {
+      {&Main::_CreateControls0, 30, "ComboBox_DispEff", 2},
+      {&Main::_CreateControls1, 60, "Chk_Msg", 0},
+      {&Main::_CreateControls2, 86, "USBnotificationTimer", -1},
+  };
+  for (const Step& step : steps) {
+    (bare.*step.run)();
+    ASSERT_EQ(bare.Controls().size(), step.controlsAfter) << step.lastName;
+    EXPECT_EQ(bare.Controls().back()->Name(), step.lastName);
+    EXPECT_EQ(bare.Controls().back()->Index(), step.lastIndex) << step.lastName;
+  }
+}
+
 TEST_F(MainLayout, WindowCannotShrinkBelowItsDesignSize) {
   Main& w = Main::Instance();
   ResizeContent(w, 600, 300);

@@ -11,19 +11,32 @@ namespace {
 
 using files::Field;
 using files::MessageLine;
+using files::MessageRow;
 using files::ParseText;
-using files::RowFields;
 
-std::vector<String> WriterLines(const std::vector<RowFields>& rows) {
+// A row as the writer reads it, its fields in the order the line holds them.
+MessageRow Row(const String& time, int speed, int font, const String& effect, const String& text,
+               int state) {
+  MessageRow row;
+  row.timeText = time;
+  row.speedIndex = speed;
+  row.fontIndex = font;
+  row.effect = effect;
+  row.text = text;
+  row.state = state;
+  return row;
+}
+
+std::vector<String> WriterLines(const std::vector<MessageRow>& rows) {
   std::vector<String> lines;
   for (size_t i = 0; i < rows.size(); ++i) lines.push_back(MessageLine(int(i) + 1, rows[i]));
   return lines;
 }
 
 TEST(MessageLine, WorkedExampleIsWrittenByteForByte) {
-  std::vector<RowFields> rows(8);  // as the main window creates them
-  rows[0] = {"1 sec", 1, 0, "Scroll", "HELLO", 1};
-  rows[1] = {"5 sec", 0, 1, "Hold", "SALE", 1};
+  std::vector<MessageRow> rows(8);  // as the main window creates them
+  rows[0] = Row("1 sec", 1, 0, "Scroll", "HELLO", 1);
+  rows[1] = Row("5 sec", 0, 1, "Hold", "SALE", 1);
 
   testfiles::TempFolder dir;
   files::SaveLinesSafely(rt::New<rt::FolderItem>(dir / "example.qmx"), WriterLines(rows));
@@ -40,12 +53,13 @@ TEST(MessageLine, WorkedExampleIsWrittenByteForByte) {
 }
 
 TEST(MessageLine, HoldRowKeepsItsSpeedCodeAndScrollRowItsTime) {
-  EXPECT_EQ(MessageLine(4, {"9 sec", 2, 1, "Hold", "ABCD", 1}), "4|9 sec|5|2|Hold|ABCD|1");
-  EXPECT_EQ(MessageLine(7, {"3 sec", 1, 0, "Scroll", " ", 0}), "7|3 sec|4|1|Scroll| |0");
+  EXPECT_EQ(MessageLine(4, Row("9 sec", 2, 1, "Hold", "ABCD", 1)), "4|9 sec|5|2|Hold|ABCD|1");
+  EXPECT_EQ(MessageLine(7, Row("3 sec", 1, 0, "Scroll", " ", 0)), "7|3 sec|4|1|Scroll| |0");
 }
 
 TEST(MessageLine, LineBreakInTextWouldShiftTheRowsSoItIsWrittenAsSpace) {
-  EXPECT_EQ(MessageLine(1, {"1 sec", 0, 0, "Scroll", "AB\nCD", 1}), "1|1 sec|3|1|Scroll|AB CD|1");
+  EXPECT_EQ(MessageLine(1, Row("1 sec", 0, 0, "Scroll", "AB\nCD", 1)),
+            "1|1 sec|3|1|Scroll|AB CD|1");
 }
 
 // The reader's table: each field's text in an otherwise ordinary line, and the popup row or
@@ -115,7 +129,8 @@ TEST(ReaderTable, EachFieldPicksItsRowOrState) {
 TEST(ParseText, TextHoldingBarsComesBackWhole) {
   for (const char* text : {"A|B", "|", "A||", "||1", "|X|1|0|", "BUY 2|GET 1"}) {
     for (int state : {0, 1}) {
-      std::vector<String> fields = ParseText(MessageLine(3, {"2 sec", 1, 1, "Hold", text, state}));
+      std::vector<String> fields =
+          ParseText(MessageLine(3, Row("2 sec", 1, 1, "Hold", text, state)));
       ASSERT_EQ(fields.size(), 7u) << text;
       EXPECT_EQ(Field(fields, 6), text);
       EXPECT_EQ(files::EnabledState(Field(fields, 7)), state) << text;

@@ -63,12 +63,13 @@ void CheckRow(const std::vector<String>& fields) {
 
     // What the reader set, written back and read again, gives the same text and state.
     if (text.find('\n') == String::npos) {
-      RowFields row{Str(TimeListIndex(fields[1]) + 1) + " sec",
-                    SpeedListIndex(fields[2]),
-                    FontListIndex(fields[3]),
-                    EffectListIndex(fields[4]) == 0 ? "Hold" : "Scroll",
-                    text,
-                    state};
+      MessageRow row;
+      row.timeText = Str(TimeListIndex(fields[1]) + 1) + " sec";
+      row.speedIndex = SpeedListIndex(fields[2]);
+      row.fontIndex = FontListIndex(fields[3]);
+      row.effect = EffectListIndex(fields[4]) == 0 ? "Hold" : "Scroll";
+      row.text = text;
+      row.state = state;
       std::vector<String> again = ParseText(MessageLine(1, row));
       Require(again.size() == size_t(kFieldCount), "rewritten line has seven fields");
       Require(again[5] == text, "text survives a save");

@@ -8,9 +8,12 @@ using namespace remotelink;
 
 namespace {
 
-std::vector<RowEntry> Rows(std::initializer_list<std::pair<int, const char*>> ticked) {
-  std::vector<RowEntry> rows(8);
-  for (auto [row, text] : ticked) rows[static_cast<size_t>(row)] = {1, text};
+sign::MessageRows Rows(std::initializer_list<std::pair<int, const char*>> ticked) {
+  sign::MessageRows rows{};
+  for (auto [row, text] : ticked) {
+    rows[static_cast<size_t>(row)].state = 1;
+    rows[static_cast<size_t>(row)].text = text;
+  }
   return rows;
 }
 
@@ -19,7 +22,7 @@ std::vector<RowEntry> Rows(std::initializer_list<std::pair<int, const char*>> ti
 TEST(DownloadRefusal, ChecksTheRowsInOrder) {
   struct Case {
     const char* what;
-    std::vector<RowEntry> rows;
+    sign::MessageRows rows;
     std::optional<String> refusal;
   };
   auto untickedWithText = Rows({});

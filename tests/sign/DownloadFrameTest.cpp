@@ -25,7 +25,7 @@ MessageRow Row(const String& effect, int time, int speed, int font, const String
   r.fontIndex = font;
   r.font = font == 1 ? "Big" : "Small";
   r.text = text;
-  r.enabled = true;
+  r.state = 1;
   return r;
 }
 
@@ -45,7 +45,7 @@ TEST(DownloadFrame, WorkedExamples) {
 TEST(DownloadFrame, NoEnabledRowAndAnEmptyEnabledRow) {
   MessageRows rows{};
   rows[3] = Row("Hold", 0, 0, 0, "TEXT");
-  rows[3].enabled = false;
+  rows[3].state = 0;
   EXPECT_EQ(sign::build_protocol(rows), Bytes("02 31 4D 04 78"));
 
   rows[3] = Row("Scroll", 8, 2, 1, "");

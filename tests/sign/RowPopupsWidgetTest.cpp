@@ -1,5 +1,6 @@
 // The row popups and enable box of a real main window, and the frame built from its rows.
 #include "RowFixture.h"
+#include "sign/MainRows.h"
 
 namespace {
 
@@ -94,6 +95,30 @@ TEST_F(RowPopups, AUserClickOnTheEnableBoxMarksTheSetEdited) {
   QTest::mouseClick(w.Chk_Msg(3)._Widget(), Qt::LeftButton);
   EXPECT_EQ(w.Chk_Msg(3).State(), 1);
   EXPECT_FALSE(w.flag_saved);
+}
+
+TEST_F(RowPopups, TheRowReaderTakesEachControlOfItsOwnRow) {
+  w.ComboBox_DispEff(4).SetListIndex(kHold);
+  w.ComboBox_DispTime(4).SetListIndex(4);
+  w.ComboBox_ScrollSpd(4).SetListIndex(2);
+  w.ComboBox_FontSize(4).SetListIndex(kBig);
+  w.Txt_Msg(4).SetText("SALE");
+  w.Chk_Msg(4).SetState(1);
+  sign::MessageRow sale;
+  sale.text = "SALE";
+  sale.effect = "Hold";
+  sale.timeText = "5 sec";
+  sale.timeIndex = 4;
+  sale.speedText = "Slow";
+  sale.speedIndex = 2;
+  sale.font = "Big";
+  sale.fontIndex = 1;
+  sale.state = 1;
+
+  const sign::MessageRows rows = sign::ReadMessageRows(w);
+  EXPECT_EQ(rows[4], sale);
+  EXPECT_EQ(rows[3], sign::MessageRow{});  // the row as the window creates it
+  EXPECT_EQ(rows[5], sign::MessageRow{});
 }
 
 TEST_F(RowPopups, TheFrameIsBuiltFromTheRowsAsTheyStand) {

@@ -1,0 +1,26 @@
+// Pro mode: the hidden File menu item that shows the manual port controls and the two
+// pro-mode check boxes, and those check boxes' own handlers.
+#include "app/Main.h"
+
+bool Main::_FileProMode_Action() {
+  rt::Ref<MenuItem> item = FileProMode();
+  if (!item->Checked()) {
+    item->SetChecked(true);
+    GroupBox_COM().SetVisible(true);
+    Chk_Customize().SetVisible(true);
+    Chk_Debug().SetVisible(true);
+  } else {
+    item->SetChecked(false);
+    GroupBox_COM().SetVisible(false);
+    Chk_Customize().SetVisible(false);
+    Chk_Customize().SetState(0);
+    Chk_Debug().SetVisible(false);
+    Chk_Debug().SetState(0);
+  }
+  return false;
+}
+
+// The pro-mode check boxes carry no behaviour: turning pro mode off clears them, and nothing
+// reads them.
+void Main::Chk_Debug_Action(CheckBox&) {}
+void Main::Chk_Customize_Action(CheckBox&) {}
