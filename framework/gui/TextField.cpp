@@ -63,6 +63,9 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
     case FieldEdit::Cut:
       owner_->Cut();
       break;
+    case FieldEdit::Backspace:
+      if (!isReadOnly()) backspace();
+      break;
     case FieldEdit::Delete:
       if (!isReadOnly()) del();
       break;

@@ -82,6 +82,8 @@ TEST_F(FieldKeys, EveryEditingBindingFollowsTheMaskTheLimitAndTheCopyRules) {
       String text = c.text, clipboard = c.clipboard;
       // Shift+Delete is Delete to the program: it deletes and leaves the clipboard alone.
       if (k.key() == Qt::Key_Delete && c.key == K::Cut) clipboard = "xyzw";
+      // Backspace is Backspace whatever is held (Alt+Backspace is undo on some platforms).
+      if (k.key() == Qt::Key_Backspace && c.key != K::DeleteStartOfWord) text = "ab def";
       // Ctrl+Shift+Insert would paste the X11 selection: refused like the middle button.
       if (k.key() == Qt::Key_Insert &&
           k.keyboardModifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
@@ -99,6 +101,7 @@ TEST_F(FieldKeys, UndoAndRedoDoNothing) {
   QTest::keyClick(f._Widget(), Qt::Key_Backspace);
   for (auto key : {QKeySequence::Undo, QKeySequence::Redo})
     for (const QKeyCombination& k : Bindings(key)) {
+      if (k.key() == Qt::Key_Backspace) continue;  // Backspace deletes
       SCOPED_TRACE(Name(k));
       Press(k);
       EXPECT_EQ(f.Text(), "A");

@@ -136,15 +136,20 @@ String KeyText(const QKeyEvent& e) {
 
 FieldEdit EditOfKey(const QKeyEvent& e) {
   if (IsTypedText(e)) return FieldEdit::Type;
+  // Backspace and Delete reach the program as themselves, whatever is held with them, and do
+  // what it let pass: the platform's bindings of Shift+Delete (cut) and Alt+Backspace (undo on
+  // some platforms) would do more.  Only the word deletes are kept.
+  if (e.key() == Qt::Key_Backspace)
+    return e.matches(QKeySequence::DeleteStartOfWord) ? FieldEdit::Toolkit : FieldEdit::Backspace;
+  if (e.key() == Qt::Key_Delete)
+    return e.matches(QKeySequence::DeleteEndOfWord) ? FieldEdit::Toolkit : FieldEdit::Delete;
   if (e.matches(QKeySequence::Paste)) {
     // Ctrl+Shift+Insert pastes the X11 selection, the keyboard's middle click.
     const bool selection =
         e.key() == Qt::Key_Insert && e.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
     return selection ? FieldEdit::Refuse : FieldEdit::Paste;
   }
-  // Shift+Delete reaches the program as Delete, and deletes.
-  if (e.matches(QKeySequence::Cut))
-    return e.key() == Qt::Key_Delete ? FieldEdit::Delete : FieldEdit::Cut;
+  if (e.matches(QKeySequence::Cut)) return FieldEdit::Cut;
   if (e.matches(QKeySequence::Copy)) return FieldEdit::Copy;
   // Undo could bring back text that the row's rules have since cut, or skip its key rules.
   if (e.matches(QKeySequence::Undo) || e.matches(QKeySequence::Redo)) return FieldEdit::Refuse;
@@ -152,7 +157,6 @@ FieldEdit EditOfKey(const QKeyEvent& e) {
   if (e.matches(QKeySequence::DeleteCompleteLine)) return FieldEdit::DeleteLine;
   if (MovesSelectsOrDeletes(e)) return FieldEdit::Toolkit;
   switch (e.key()) {
-    case Qt::Key_Backspace:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:

@@ -21,10 +21,11 @@ enum class FieldEdit {
   Paste,        // the clipboard's text, through the mask and the limit
   Copy,         // the selection to the clipboard
   Cut,          // the selection to the clipboard, then deleted
+  Backspace,    // the selection or the previous character deleted
   Delete,       // the selection or the next character deleted; the clipboard is left alone
   DeleteToEnd,  // from the caret to the end deleted, without copying
   DeleteLine,   // the whole text deleted, without copying
-  Toolkit,      // caret moves, selection, Backspace and word deletes: the line edit does them
+  Toolkit,      // caret moves, selection and word deletes: the line edit does them
   Refuse,       // undo, redo and the X11 selection paste: nothing happens
   Ignore,       // not an editing key: handed on to the window
 };
