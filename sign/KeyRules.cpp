@@ -1,6 +1,7 @@
 #include "KeyRules.h"
 
 #include "RowLimit.h"
+#include "gui/KeyCodes.h"
 
 namespace sign {
 
@@ -26,21 +27,22 @@ String MaxLengthMessage(int limit) {
 bool IsKey(const String& key, char code) { return key == String(1, code); }
 
 // The message alphabet, with lower-case letters counted as their capitals: the comparison
-// folds ASCII letters to upper case, so "[" to "`" and "{" to "~" stay outside.
+// folds ASCII letters to upper case, so "[" to "`" and "{" to "~" stay outside.  A key named
+// by several characters ("F1") is no character of it.
 bool IsTypedCharacter(const String& key) {
   const String k = Uppercase(key);
-  return k >= " " && k <= "Z";
+  return Len(k) == 1 && k >= " " && k <= "Z";
 }
 
 String KeyName(const String& key) {
-  if (IsKey(key, kKeyEscape)) return "Esc";
-  if (IsKey(key, kKeyInsert)) return "Insert";
-  if (IsKey(key, kKeyHome)) return "Home";
-  if (IsKey(key, kKeyEnd)) return "End";
-  if (IsKey(key, kKeyPageUp)) return "PageUp";
-  if (IsKey(key, kKeyPageDown)) return "PageDown";
-  if (IsKey(key, kKeyUp)) return Chr(0x2191);
-  if (IsKey(key, kKeyDown)) return Chr(0x2193);
+  if (IsKey(key, KeyCode::kEscape)) return "Esc";
+  if (IsKey(key, KeyCode::kInsert)) return "Insert";
+  if (IsKey(key, KeyCode::kHome)) return "Home";
+  if (IsKey(key, KeyCode::kEnd)) return "End";
+  if (IsKey(key, KeyCode::kPageUp)) return "PageUp";
+  if (IsKey(key, KeyCode::kPageDown)) return "PageDown";
+  if (IsKey(key, KeyCode::kUp)) return Chr(0x2191);
+  if (IsKey(key, KeyCode::kDown)) return Chr(0x2193);
   return key;
 }
 
@@ -55,7 +57,8 @@ KeyDecision Swallow(String message = {}) { return Decision(true, std::move(messa
 
 KeyDecision AtLimit(const KeyContext& c, bool holdSmall) {
   const String& k = c.key;
-  if (IsKey(k, kKeyBackspace) || IsKey(k, kKeyDelete) || IsKey(k, kKeyLeft) || IsKey(k, kKeyRight))
+  if (IsKey(k, KeyCode::kBackspace) || IsKey(k, KeyCode::kDelete) || IsKey(k, KeyCode::kLeft) ||
+      IsKey(k, KeyCode::kRight))
     return Pass();
   if (holdSmall && c.limit == 7)
     return Swallow("Max length reached! Only " + Str(c.limit) + kLimit7Message);
@@ -103,8 +106,8 @@ KeyDecision TypedCharacter(const KeyContext& c) {
 
 KeyDecision OtherKey(const KeyContext& c) {
   const String& k = c.key;
-  if (IsKey(k, kKeyBackspace) || IsKey(k, kKeyDelete) || IsKey(k, kKeyLeft) ||
-      IsKey(k, kKeyRight) || IsKey(k, kKeyTab))
+  if (IsKey(k, KeyCode::kBackspace) || IsKey(k, KeyCode::kDelete) || IsKey(k, KeyCode::kLeft) ||
+      IsKey(k, KeyCode::kRight) || IsKey(k, KeyCode::kTab))
     return Pass();
   if (c.returnOrEnterDown) return Swallow();
   return Swallow("The key, '" + KeyName(k) + "', is not supported!");

@@ -9,21 +9,6 @@
 
 namespace sign {
 
-// The keys as the text field hands them over.
-inline constexpr char kKeyHome = 1;
-inline constexpr char kKeyEnd = 4;
-inline constexpr char kKeyInsert = 5;
-inline constexpr char kKeyBackspace = 8;
-inline constexpr char kKeyTab = 9;
-inline constexpr char kKeyPageUp = 11;
-inline constexpr char kKeyPageDown = 12;
-inline constexpr char kKeyEscape = 27;
-inline constexpr char kKeyLeft = 28;
-inline constexpr char kKeyRight = 29;
-inline constexpr char kKeyUp = 30;
-inline constexpr char kKeyDown = 31;
-inline constexpr char kKeyDelete = 127;
-
 struct KeyContext {
   String key;   // one character
   String text;  // the row text, after the limit rule has cut it

@@ -8,12 +8,10 @@
 #include "app/Main.h"
 #include "gui/Clipboard.h"
 #include "gui/Dialogs.h"
+#include "gui/KeyCodes.h"
 #include "gui/Keyboard.h"
 
 namespace {
-
-constexpr int kReturnKeyCode = 0x24;
-constexpr int kKeypadEnterKeyCode = 0x4C;
 
 // A keyboard edit of a row leaves something to save.  Every row is looked at, because a key's
 // release can reach another row than its press (Tab moves the focus in between).
@@ -58,8 +56,8 @@ bool Main::Txt_Msg_KeyDown(TextField& sender, const String& key) {
     if (c.clipboardHasText) c.clipboardText = clipboard.Text();
     clipboard.Close();
   }
-  c.returnOrEnterDown =
-      Keyboard::AsyncKeyDown(kReturnKeyCode) || Keyboard::AsyncKeyDown(kKeypadEnterKeyCode);
+  c.returnOrEnterDown = Keyboard::AsyncKeyDown(KeyCode::kReturnVirtualKey) ||
+                        Keyboard::AsyncKeyDown(KeyCode::kKeypadEnterVirtualKey);
 
   const sign::KeyDecision d = sign::DecideKey(c);
   if (!d.message.empty()) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <set>
 
+#include "gui/KeyCodes.h"
 #include "gui/detail/Dispatch.h"
 
 namespace fw {
@@ -40,9 +41,9 @@ bool Keyboard::ShiftKey() { return fw::g_modifiers & Qt::ShiftModifier; }
 
 bool Keyboard::AsyncKeyDown(int keyCode) {
   switch (keyCode) {
-    case 0x24:
+    case KeyCode::kReturnVirtualKey:
       return fw::g_down.count(Qt::Key_Return) > 0;
-    case 0x4C:
+    case KeyCode::kKeypadEnterVirtualKey:
       return fw::g_down.count(Qt::Key_Enter) > 0;
     default:
       return false;

@@ -5,7 +5,8 @@ namespace Keyboard {
 // True while Ctrl is held.
 bool OSKey();
 bool ShiftKey();
-// Whether the key with that virtual key code is down: &h24 Return, &h4C keypad Enter.
+// Whether the key with that virtual key code is down: KeyCode::kReturnVirtualKey (&h24) or
+// KeyCode::kKeypadEnterVirtualKey (&h4C) (gui/KeyCodes.h).
 bool AsyncKeyDown(int keyCode);
 }  // namespace Keyboard
 

@@ -12,19 +12,8 @@ Label::Label(int index) : RectControl(new QLabel, index) {
 }
 
 String Label::DisplayedText() const {
-  // "&&" shows as "&"; a single "&" marks an access key and is not shown.
-  String out;
-  for (size_t i = 0; i < text_.size(); ++i) {
-    if (text_[i] == '&') {
-      if (i + 1 < text_.size() && text_[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += text_[i];
-  }
-  return out;
+  // The program writes "&&" where it means one "&"; a single "&" is text too (a file name).
+  return ReplaceAll(text_, "&&", "&");
 }
 
 void Label::SetText(const String& t) {

@@ -1,4 +1,4 @@
-// A line (or lines) of text.  "&&" in a text shows as one "&".
+// A line (or lines) of text.  "&&" in a text shows as one "&"; a lone "&" shows as itself.
 #pragma once
 
 #include "gui/Color.h"

@@ -6,59 +6,16 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <limits>
 
 #include "gui/Window.h"
 #include "gui/detail/Convert.h"
 #include "gui/detail/Dispatch.h"
+#include "gui/detail/FieldKeys.h"
 #include "gui/detail/LineEdit.h"
 #include "gui/detail/MenuBuilder.h"
 
 namespace fw {
-
-String KeyText(const QKeyEvent& e) {
-  switch (e.key()) {
-    case Qt::Key_Backspace:
-      return Chr(8);
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return Chr(9);
-    case Qt::Key_Return:
-      return Chr(13);
-    case Qt::Key_Enter:
-      return Chr(3);
-    case Qt::Key_Escape:
-      return Chr(27);
-    case Qt::Key_Left:
-      return Chr(28);
-    case Qt::Key_Right:
-      return Chr(29);
-    case Qt::Key_Up:
-      return Chr(30);
-    case Qt::Key_Down:
-      return Chr(31);
-    case Qt::Key_Delete:
-      return Chr(127);
-    case Qt::Key_Home:
-      return Chr(1);
-    case Qt::Key_End:
-      return Chr(4);
-    case Qt::Key_PageUp:
-      return Chr(11);
-    case Qt::Key_PageDown:
-      return Chr(12);
-    case Qt::Key_Insert:
-    case Qt::Key_Help:
-      return Chr(5);
-    default:
-      break;
-  }
-  QString t = e.text();
-  // With Ctrl held the toolkit gives a control character; the program wants the letter.
-  if ((e.modifiers() & Qt::ControlModifier) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
-    return Chr(uint32_t('a' + (e.key() - Qt::Key_A)));
-  if (t.isEmpty()) return {};
-  return S(t);
-}
 
 bool LineEdit::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride) {
@@ -79,7 +36,7 @@ bool LineEdit::event(QEvent* e) {
 }
 
 void LineEdit::keyPressEvent(QKeyEvent* e) {
-  String key = KeyText(*e);
+  const String key = KeyText(*e);
   bool swallow = false;
   if (owner_->KeyDown && !key.empty()) {
     if (!Dispatch([&] { swallow = owner_->KeyDown(*owner_, key); })) return;
@@ -87,19 +44,58 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
   if (swallow) return;
   if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
     if (owner_->AcceptTabs()) {
-      owner_->_TypeText("\t");
+      owner_->_EnterText("\t");
     } else {
       focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
     }
     return;
   }
-  const bool printable = !key.empty() && Asc(key) >= 32 && Asc(key) != 127 &&
-                         !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-  if (printable) {
-    owner_->_TypeText(key);
-    return;
+  switch (EditOfKey(*e)) {
+    case FieldEdit::Type:
+      owner_->_EnterText(S(e->text()));
+      break;
+    case FieldEdit::Paste:
+      owner_->Paste();
+      break;
+    case FieldEdit::Copy:
+      owner_->Copy();
+      break;
+    case FieldEdit::Cut:
+      owner_->Cut();
+      break;
+    case FieldEdit::Backspace:
+      if (!isReadOnly()) backspace();
+      break;
+    case FieldEdit::Delete:
+      if (!isReadOnly()) del();
+      break;
+    case FieldEdit::DeleteToEnd:
+      if (!isReadOnly()) {
+        end(true);
+        del();
+      }
+      break;
+    case FieldEdit::DeleteLine:
+      if (!isReadOnly()) {
+        selectAll();
+        del();
+      }
+      break;
+    case FieldEdit::Toolkit: {
+      // Without its text the event can move, select and delete, but never insert.
+      QKeyEvent bare(e->type(), e->key(), e->modifiers(), e->nativeScanCode(),
+                     e->nativeVirtualKey(), e->nativeModifiers(), QString(), e->isAutoRepeat(),
+                     e->count());
+      QLineEdit::keyPressEvent(&bare);
+      e->setAccepted(bare.isAccepted());
+      break;
+    }
+    case FieldEdit::Refuse:
+      break;
+    case FieldEdit::Ignore:
+      e->ignore();
+      break;
   }
-  QLineEdit::keyPressEvent(e);
 }
 
 void LineEdit::keyReleaseEvent(QKeyEvent* e) {
@@ -134,7 +130,7 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* e) {
     const String key = Chr(c);
     bool swallow = false;
     if (owner_->KeyDown && !Dispatch([&] { swallow = owner_->KeyDown(*owner_, key); })) return;
-    if (!swallow) owner_->_TypeText(key);
+    if (!swallow) owner_->_EnterText(key);
     if (owner_->KeyUp && !Dispatch([&] { owner_->KeyUp(*owner_, key); })) return;
   }
 }
@@ -151,6 +147,8 @@ fw::LineEdit* Edit(const TextField* f) { return static_cast<fw::LineEdit*>(f->_W
 TextField::TextField(int index) : RectControl(new fw::LineEdit, index) {
   auto* e = Edit(this);
   e->SetOwner(this);
+  // The field holds whatever length code gives it; the user's input meets LimitText instead.
+  e->setMaxLength(std::numeric_limits<int>::max());
   e->setAcceptDrops(false);
   QObject::connect(e, &QLineEdit::textChanged, e, [this] {
     if (TextChange) fw::Dispatch([this] { TextChange(*this); });
@@ -201,15 +199,29 @@ bool TextField::Edited() const { return Edit(this)->isModified(); }
 void TextField::ClearEdited() { Edit(this)->setModified(false); }
 
 void TextField::Copy() { Edit(this)->copy(); }
-void TextField::Cut() { Edit(this)->cut(); }
-void TextField::Paste() { SetSelText(fw::S(QApplication::clipboard()->text())); }
 
-void TextField::_TypeText(const String& typed) {
-  String t = mask_ == ">" ? Uppercase(typed) : typed;
+void TextField::Cut() {
   auto* e = Edit(this);
-  // insert() itself ignores read-only, as it must for the program's own paste.
+  e->copy();
+  if (!e->isReadOnly()) e->del();
+}
+
+void TextField::Paste() { _EnterText(fw::S(QApplication::clipboard()->text())); }
+
+String TextField::Masked(const String& text) const {
+  if (mask_ != ">") return text;
+  String out;
+  for (uint32_t c : CodePoints(text)) out += Chr(QChar::toUpper(char32_t(c)));
+  return out;
+}
+
+void TextField::_EnterText(const String& entered) {
+  String t = Masked(entered);
+  auto* e = Edit(this);
+  // insert() itself ignores read-only, as it must for text set in code.
   if (e->isReadOnly()) return;
   if (limit_ > 0) {
+    // A selection that the text replaces makes room for it.
     int room = limit_ - (Len(Text()) - Len(SelText()));
     if (room <= 0) return;
     t = ::Left(t, room);

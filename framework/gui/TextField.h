@@ -1,5 +1,6 @@
-// A one-line text field.  Its KeyDown handler sees every key first and may swallow it;
-// LimitText and the mask ">" act on typing only, never on text set in code.
+// A one-line text field.  Its KeyDown handler sees every key first and may swallow it.
+// LimitText and the mask ">" act on everything the user enters (typing, Paste, an input
+// method, the field's own editing keys), never on text set in code, whatever its length.
 #pragma once
 
 #include "gui/Color.h"
@@ -40,23 +41,25 @@ class TextField : public RectControl {
   bool Edited() const;
   void ClearEdited();
 
-  // Clipboard operations on the selection.
+  // Clipboard operations on the selection.  Paste is the user's input: it meets the mask and
+  // the limit, as typing does.
   void Copy();
   void Cut();
   void Paste();
 
-  // The key as text: a typed character, or Chr(8) Backspace, Chr(9) Tab, Chr(13) Return,
-  // Chr(3) Enter, Chr(27) Esc, Chr(28)..Chr(31) left/right/up/down, Chr(127) Delete,
-  // Chr(1) Home, Chr(4) End, Chr(11) page up, Chr(12) page down, Chr(5) Insert/Help.
-  // Returning true swallows the key.
+  // The key as text: a typed character, a key of gui/KeyCodes.h as its control character, or
+  // the name of any other key that gives no character ("F1").  Every press and release but
+  // that of a modifier or lock key alone.  Returning true swallows the key.
   std::function<bool(TextField&, const String& key)> KeyDown;
   std::function<void(TextField&, const String& key)> KeyUp;
   std::function<void(TextField&)> TextChange;
 
-  // Typing a character that KeyDown let pass: the mask and the limit apply here.
-  void _TypeText(const String& typed);
+  // Text the user enters (typed, pasted or composed): the mask and the limit apply here.
+  void _EnterText(const String& entered);
 
  private:
+  String Masked(const String& text) const;
+
   int limit_ = 0;
   String mask_;
   Color backColor_ = 0xFFFFFF;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 #include "gui/CheckBox.h"
@@ -63,12 +64,24 @@ TEST(Controls, PushRunsTheActionEvenWhenDisabled) {
   EXPECT_EQ(pushed, 1);
 }
 
-TEST(Controls, LabelShowsDoubledAmpersandAsOne) {
+TEST(Controls, LabelShowsDoubledAmpersandAsOneAndALoneOneAsItself) {
   Plain& w = Window::Construct(std::make_unique<Plain>());
   Label& l = Add<Label>(w, "L");
-  l.SetText("Fish && Chips &Co");
-  EXPECT_EQ(l.Text(), "Fish && Chips &Co");
-  EXPECT_EQ(l.DisplayedText(), "Fish & Chips Co");
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"Fish && Chips", "Fish & Chips"},
+      {"File Opened: /home/u/R&D/x.qmx", "File Opened: /home/u/R&D/x.qmx"},
+      {"&Co &&& more&", "&Co && more&"},
+      {"&&&&", "&&"},
+  };
+  for (const auto& c : cases) {
+    l.SetText(c.text);
+    EXPECT_EQ(l.Text(), c.text);
+    EXPECT_EQ(l.DisplayedText(), c.shown);
+    EXPECT_EQ(static_cast<QLabel*>(l._Widget())->text().toStdString(), c.shown);
+  }
 }
 
 TEST(Controls, ReadOnlyFieldTakesNoTypedText) {

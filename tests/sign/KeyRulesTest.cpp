@@ -128,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Outside the alphabet once letters are folded to capitals.
         KeyCase{"Scroll", "Small", "AB", "[", false, false, true, NotSupported("[")},
         KeyCase{"Scroll", "Small", "AB", "~", false, false, true, NotSupported("~")},
-        KeyCase{"Scroll", "Small", "AB", "é", false, false, true, NotSupported("é")}));
+        KeyCase{"Scroll", "Small", "AB", "é", false, false, true, NotSupported("é")},
+        // A key without a character comes by its name, which is no character of the alphabet.
+        KeyCase{"Scroll", "Small", "AB", "F1", false, false, true, NotSupported("F1")},
+        KeyCase{"Scroll", "Small", "AB", "Print", false, false, true, NotSupported("Print")},
+        KeyCase{"Hold", "Small", "ABCDEF", "F12", false, false, true, NotSupported("F12")}));
 
 KeyDecision Command(const KeyContext& base, const String& key, const String* clipboard) {
   KeyContext c = base;

@@ -1,4 +1,5 @@
-// The Qt side of a TextField: every key goes to the field's KeyDown first.
+// The Qt side of a TextField: every key goes to the field's KeyDown first, and text enters
+// only through the field's mask and limit.
 #pragma once
 
 #include <QLineEdit>
@@ -26,8 +27,5 @@ class LineEdit : public QLineEdit {
  private:
   TextField* owner_ = nullptr;
 };
-
-// The key of a key event as the program names it; empty for a key it does not name.
-String KeyText(const QKeyEvent& e);
 
 }  // namespace fw

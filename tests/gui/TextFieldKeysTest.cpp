@@ -1,0 +1,190 @@
+// What a text field does with every key binding of the platform's line edit, and with keys
+// that give no character: text enters only through the mask and the limit, and only the copy
+// and cut keys write the clipboard.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QMetaEnum>
+#include <QTest>
+#include <map>
+#include <set>
+
+#include "gui/TextField.h"
+#include "gui/Window.h"
+
+namespace {
+
+class Plain : public Window {
+ public:
+  Plain() : Window("Plain.Plain") {}
+};
+
+class FieldKeys : public testing::Test {
+ public:
+  Plain& w = Window::Construct(std::make_unique<Plain>());
+  TextField& f = *w._AddControl(std::make_unique<TextField>(), "T");
+
+  // The serial-number field's settings; the text is set in code, lower case.
+  void Reset(const char* text = "abc def", int caret = 3) {
+    f.SetMask(">");
+    f.SetLimitText(10);
+    f.SetText(text);
+    f.SetSelStart(caret);
+    SetClipboard("xyzw");
+  }
+  void Press(const QKeyCombination& k) {
+    QTest::keyClick(f._Widget(), k.key(), k.keyboardModifiers());
+  }
+  static void SetClipboard(const char* s) { QApplication::clipboard()->setText(s); }
+  static String Clipboard() { return QApplication::clipboard()->text().toStdString(); }
+};
+
+std::vector<QKeyCombination> Bindings(QKeySequence::StandardKey k) {
+  std::vector<QKeyCombination> out;
+  for (const QKeySequence& s : QKeySequence::keyBindings(k))
+    if (s.count() == 1) out.push_back(s[0]);
+  return out;
+}
+
+String Name(const QKeyCombination& k) { return QKeySequence(k).toString().toStdString(); }
+
+// Every binding of the editing keys, from the text "abc def" set in code with the caret after
+// "abc" (a selection of "abc" where the case says so), a limit of 10 and the clipboard "xyzw".
+TEST_F(FieldKeys, EveryEditingBindingFollowsTheMaskTheLimitAndTheCopyRules) {
+  using K = QKeySequence;
+  struct Case {
+    K::StandardKey key;
+    bool selectAbc;
+    const char* text;
+    const char* clipboard;
+  };
+  const Case cases[] = {
+      {K::Paste, false, "abcXYZ def", "xyzw"},  // upper case, cut to the room left
+      {K::Paste, true, "XYZW def", "xyzw"},     // the selection it replaces makes room
+      {K::Copy, true, "abc def", "abc"},
+      {K::Cut, true, " def", "abc"},
+      {K::Delete, false, "abcdef", "xyzw"},
+      {K::DeleteStartOfWord, false, " def", "xyzw"},
+      {K::DeleteEndOfWord, false, "abcdef", "xyzw"},
+      {K::DeleteEndOfLine, false, "abc", "xyzw"},  // deleted, not copied
+      {K::DeleteCompleteLine, false, "", "xyzw"},
+      {K::Undo, false, "abc def", "xyzw"},
+      {K::Redo, false, "abc def", "xyzw"},
+  };
+  for (const Case& c : cases) {
+    for (const QKeyCombination& k : Bindings(c.key)) {
+      SCOPED_TRACE(Name(k));
+      Reset();
+      if (c.selectAbc) f.SetSelLength(-3);
+      Press(k);
+      String text = c.text, clipboard = c.clipboard;
+      // Shift+Delete is Delete to the program: it deletes and leaves the clipboard alone.
+      if (k.key() == Qt::Key_Delete && c.key == K::Cut) clipboard = "xyzw";
+      // Backspace is Backspace whatever is held (Alt+Backspace is undo on some platforms).
+      if (k.key() == Qt::Key_Backspace && c.key != K::DeleteStartOfWord) text = "ab def";
+      // Ctrl+Shift+Insert would paste the X11 selection: refused like the middle button.
+      if (k.key() == Qt::Key_Insert &&
+          k.keyboardModifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+        text = "abc def";
+      EXPECT_EQ(f.Text(), text);
+      EXPECT_EQ(Clipboard(), clipboard);
+    }
+  }
+}
+
+// Undo may not bring back what the user typed past what is there now, nor text set in code.
+TEST_F(FieldKeys, UndoAndRedoDoNothing) {
+  Reset("", 0);
+  QTest::keyClicks(f._Widget(), "ab");
+  QTest::keyClick(f._Widget(), Qt::Key_Backspace);
+  for (auto key : {QKeySequence::Undo, QKeySequence::Redo})
+    for (const QKeyCombination& k : Bindings(key)) {
+      if (k.key() == Qt::Key_Backspace) continue;  // Backspace deletes
+      SCOPED_TRACE(Name(k));
+      Press(k);
+      EXPECT_EQ(f.Text(), "A");
+    }
+}
+
+// Any binding not named above (caret moves, selection, and keys the line edit has no use
+// for) changes neither the text nor the clipboard.
+TEST_F(FieldKeys, NoOtherBindingChangesTheTextOrTheClipboard) {
+  using K = QKeySequence;
+  std::set<int> editBindings;
+  for (auto key : {K::Paste, K::Copy, K::Cut, K::Delete, K::DeleteStartOfWord, K::DeleteEndOfWord,
+                   K::DeleteEndOfLine, K::DeleteCompleteLine, K::Undo, K::Redo})
+    for (const QKeyCombination& k : Bindings(key)) editBindings.insert(k.toCombined());
+  const QMetaEnum keys = QMetaEnum::fromType<K::StandardKey>();
+  for (int i = 0; i < keys.keyCount(); ++i) {
+    for (const QKeyCombination& k : Bindings(K::StandardKey(keys.value(i)))) {
+      // Backspace is bound to "Back" too: it deletes.  Ctrl+U is Underline and a line delete.
+      if (k.key() == Qt::Key_Backspace || editBindings.count(k.toCombined())) continue;
+      SCOPED_TRACE(keys.key(i) + std::string(" ") + Name(k));
+      Reset();
+      Press(k);
+      EXPECT_EQ(f.Text(), "abc def");
+      EXPECT_EQ(Clipboard(), "xyzw");
+    }
+  }
+}
+
+TEST_F(FieldKeys, TypingOverASelectionInAFullFieldReplacesIt) {
+  Reset("Serial Nbr", 0);
+  ASSERT_EQ(Len(f.Text()), f.LimitText());
+  QTest::keyClicks(f._Widget(), "x");
+  EXPECT_EQ(f.Text(), "Serial Nbr");
+  f.SelectAll();
+  QTest::keyClicks(f._Widget(), "ft232rl");
+  EXPECT_EQ(f.Text(), "FT232RL");
+  f.SetSelStart(0);
+  f.SetSelLength(2);
+  QTest::keyClicks(f._Widget(), "abcd");  // two replace the selection, then the field is full
+  EXPECT_EQ(f.Text(), "ABCD232RL");
+}
+
+// A key that gives no character reaches both handlers under its name; a modifier or lock key
+// pressed alone is no key of its own.
+TEST_F(FieldKeys, KeysWithoutACharacterReachTheHandlersByName) {
+  std::vector<String> down, up;
+  f.KeyDown = [&](TextField&, const String& k) {
+    down.push_back(k);
+    return true;
+  };
+  f.KeyUp = [&](TextField&, const String& k) { up.push_back(k); };
+  const std::map<Qt::Key, String> named = {
+      {Qt::Key_F1, "F1"},       {Qt::Key_F12, "F12"},     {Qt::Key_F18, "F18"},
+      {Qt::Key_Print, "Print"}, {Qt::Key_Pause, "Pause"}, {Qt::Key_Menu, "Menu"},
+      {Qt::Key_Home, "\x01"},   {Qt::Key_Insert, "\x05"},
+  };
+  for (const auto& [key, name] : named) {
+    down.clear();
+    up.clear();
+    QTest::keyClick(f._Widget(), key);
+    EXPECT_EQ(down, std::vector<String>{name});
+    EXPECT_EQ(up, std::vector<String>{name});
+  }
+  down.clear();
+  up.clear();
+  for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta, Qt::Key_CapsLock})
+    QTest::keyClick(f._Widget(), key);
+  EXPECT_TRUE(down.empty());
+  EXPECT_TRUE(up.empty());
+}
+
+TEST_F(FieldKeys, TextSetInCodeIsNeverCutOrChanged) {
+  Reset();
+  const String longText(40000, 'q');
+  f.SetText(longText);
+  EXPECT_EQ(f.Text(), longText);
+  f.SetSelStart(40000);
+  f.SetSelText("more");
+  EXPECT_EQ(Len(f.Text()), 40004);
+  // Beyond the limit the user adds nothing, but may still delete.
+  QTest::keyClicks(f._Widget(), "z");
+  QTest::keyClick(f._Widget(), Qt::Key_Backspace);
+  EXPECT_EQ(f.Text(), longText + "mor");
+}
+
+}  // namespace
