@@ -31,6 +31,12 @@ const char kSuccess[] = "Download to Remote Control Successful!";
 const char kFailed[] = "Download to Remote Control Failed!";
 const char kReadError[] = "Feedback Read Error! Please Check Connection Settings!";
 
+// The frame of FillRows, worked out by hand: STX "1M"; row 1 (index 0) Scroll "A", 1 sec "1",
+// Fast "3", Small "1", HELLO; row 3 (index 2) Hold "B", 1 sec, Fast, Big "2", OPEN; EOT; the
+// XOR of everything after STX, 0x2C.
+const char kFrameHex[] =
+    "02 31 4D 01 30 31 33 05 41 31 48 45 4C 4C 4F 00 01 32 31 33 05 42 32 4F 50 45 4E 00 04 2C";
+
 class Download : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,7 +113,7 @@ class Download : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Download, OpenComThenDownloadSendsTheFrameAndShowsTheAck) {
+TEST_F(Download, OpenComOpensThePortAndTheDownloadSendsTheFrame) {
   StartSim();
   FillRows();
   w().Lbl_ErrMsg().SetText("an old message");
@@ -127,10 +133,7 @@ TEST_F(Download, OpenComThenDownloadSendsTheFrameAndShowsTheAck) {
   EXPECT_EQ(w().Txt_RX().BackColor(), kLayoutGrey);
 
   Click(w().Btn_Donwload());
-  EXPECT_EQ(sim_->ReadLine(3s), HexOf(w().build_protocol()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 3000));
-  EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+  EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
 }
 
 TEST_F(Download, EachAnswerShowsItsResult) {
@@ -140,76 +143,95 @@ TEST_F(Download, EachAnswerShowsItsResult) {
     Color back;
   };
   const std::vector<Case> cases = {
-      {{"--answer=nak"}, kFailed, kRed},
-      {{"--answer=garbage"}, kReadError, kRed},
+      {{}, kSuccess, kGreen},                 // the remote control checks the frame: ACK
       {{"--trailing=40"}, kSuccess, kGreen},  // ACK and more: the rest is dropped
+      {{"--answer=nak"}, kFailed, kRed},
       {{"--answer=nak", "--trailing=3"}, kFailed, kRed},
+      {{"--answer=garbage"}, kReadError, kRed},
+      {{"--answer=silent"}, "", kGrey},  // no answer: grey and empty, the error line as it was
   };
   FillRows();
   OpenCom();
   ASSERT_TRUE(w().Serial1().IsOpen());
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     StartSim(c.sim);
+    w().Lbl_ErrMsg().SetText("as it was");
     Click(w().Btn_Donwload());
-    EXPECT_EQ(sim_->ReadLine(3s), HexOf(w().build_protocol()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(c.text); }, 3000)) << c.text;
-    EXPECT_EQ(w().Txt_RX().BackColor(), c.back) << c.text;
-    QTest::qWait(100);  // nothing later undoes it
+    EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(c.text); }, 3000));
+    QTest::qWait(300);  // nothing later undoes it
     EXPECT_EQ(w().Txt_RX().Text(), c.text);
+    EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
+    EXPECT_EQ(w().Lbl_ErrMsg().Text(), *c.text ? "" : "as it was");
   }
 }
 
-TEST_F(Download, ALateAnswerArrivesThroughDataAvailable) {
-  StartSim({"--delay=500"});
-  FillRows();
-  OpenCom();
-  w().Lbl_ErrMsg().SetText("kept until the answer");
-  Click(w().Btn_Donwload());
-  // The handler has returned with nothing there yet: grey, empty, the error line as it was.
-  EXPECT_EQ(w().Txt_RX().Text(), "");
-  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "kept until the answer");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 3000));
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
-}
-
-TEST_F(Download, AnAnswerAlreadyThereIsShownByTheButtonAndRaisesNoLaterEvent) {
+// The button shows an answer that is already there when it reads, and the data-available event
+// one that comes later; a good or a bad answer shows the same either way.
+TEST_F(Download, AnAnswerShowsTheSameWhetherAlreadyThereOrLate) {
+  struct Case {
+    const char* waiting;  // bytes on the line before the press, or null for a late answer
+    std::vector<std::string> sim;
+    const char* text;
+    Color back;
+  };
+  const std::vector<Case> cases = {
+      {"\x06", {}, kSuccess, kGreen},
+      {"X", {}, kReadError, kRed},
+      {nullptr, {"--answer=ack", "--delay=500"}, kSuccess, kGreen},
+      {nullptr, {"--answer=garbage", "--delay=500"}, kReadError, kRed},
+  };
   FillRows();
   OpenCom();
   ASSERT_TRUE(w().Serial1().IsOpen());
-
-  // An ACK waiting before the press: the press itself reads and shows it.
-  ASSERT_EQ(write(far_, "\x06", 1), 1);
-  std::this_thread::sleep_for(100ms);
-  Click(w().Btn_Donwload());
-  EXPECT_EQ(w().Txt_RX().Text(), kSuccess);
-  EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
-  EXPECT_EQ(Drain(far_), w().build_protocol());
-  QTest::qWait(300);
-  EXPECT_EQ(w().Txt_RX().Text(), kSuccess);
-
-  // A garbage first byte: the press shows nothing and the error line keeps its text.
-  w().Lbl_ErrMsg().SetText("as it was");
-  ASSERT_EQ(write(far_, "X", 1), 1);
-  std::this_thread::sleep_for(100ms);
-  Click(w().Btn_Donwload());
-  EXPECT_EQ(w().Txt_RX().Text(), "");
-  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "as it was");
-  QTest::qWait(300);
-  EXPECT_EQ(w().Txt_RX().Text(), "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    w().Lbl_ErrMsg().SetText("kept until the answer");
+    sim_.reset();
+    if (c.waiting) {
+      ASSERT_EQ(write(far_, c.waiting, 1), 1);
+      std::this_thread::sleep_for(100ms);
+    } else {
+      StartSim(c.sim);
+    }
+    // Pressed in code, the handler runs to its end before any event of the port is seen.
+    w().Btn_Donwload().Push();
+    if (c.waiting) {
+      EXPECT_EQ(w().Txt_RX().Text(), c.text);
+      EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
+      EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+      EXPECT_EQ(HexOf(Drain(far_)), kFrameHex);
+      QTest::qWait(300);  // the bytes the button read raise no later "No Feedback"
+    } else {
+      // Nothing there yet: grey, empty, the error line as it was, until the answer comes.
+      EXPECT_EQ(w().Txt_RX().Text(), "");
+      EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+      EXPECT_EQ(w().Lbl_ErrMsg().Text(), "kept until the answer");
+      EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(c.text); }, 3000));
+      EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+    }
+    EXPECT_EQ(w().Txt_RX().Text(), c.text);
+    EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
+  }
 }
 
-TEST_F(Download, SilenceLeavesTheResultGreyAndEmpty) {
-  StartSim({"--answer=silent"});
+// An ACK left in the adapter from before the port was opened answers nothing this editor sent:
+// it must not turn a download that the remote control refuses into a success.
+TEST_F(Download, BytesWaitingBeforeOpenComAreNoAnswer) {
   FillRows();
+  ASSERT_EQ(write(far_, "\x06", 1), 1);
+  std::this_thread::sleep_for(100ms);
   OpenCom();
-  Click(w().Btn_Donwload());
-  EXPECT_EQ(sim_->ReadLine(3s), HexOf(w().build_protocol()));
-  QTest::qWait(500);
+  ASSERT_TRUE(w().Serial1().IsOpen());
+  Drain(far_, 100ms);  // the line's echo of the byte, from before the port was set up
+  StartSim({"--answer=nak", "--delay=500"});
+  w().Btn_Donwload().Push();
   EXPECT_EQ(w().Txt_RX().Text(), "");
   EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+  EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kFailed); }, 3000));
 }
 
 TEST_F(Download, RowsNotFitToSendAreRefusedAndNothingIsSent) {
