@@ -1,5 +1,6 @@
 // The download end to end: the real main window on the offscreen platform, a fake adapter in a
 // umockdev testbed and the remote-control simulator on the emulated tty's other side.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -8,7 +9,9 @@
 
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -17,6 +20,28 @@
 #include "app/Startup.h"
 #include "gui/Dialogs.h"
 #include "runtime/Runtime.h"
+
+// The adapter pulled at the moment the frame goes out, which no test can reach from outside
+// the download handler: this write stands in front of the C library's for the whole process
+// and, once armed, pulls the adapter at the next write to a terminal, just before or just after
+// the bytes go.  Nothing else in these tests writes to a terminal.
+namespace pull {
+std::atomic<bool> armed = false;
+bool afterTheBytes = false;
+std::function<void()> unplug;
+}  // namespace pull
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+  using Write = ssize_t (*)(int, const void*, size_t);
+  static const Write next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+  if (!pull::armed || !isatty(fd) || !pull::armed.exchange(false)) return next(fd, data, size);
+  if (!pull::afterTheBytes) pull::unplug();
+  const ssize_t n = next(fd, data, size);
+  const int error = errno;
+  if (pull::afterTheBytes) pull::unplug();
+  errno = error;
+  return n;
+}
 
 using namespace std::chrono_literals;
 using linktest::ChildProcess;
@@ -320,6 +345,48 @@ TEST_F(Download, AnAdapterGoneBeforeTheDownloadWritesNothingAndSaysSo) {
   Click(w().Btn_CloseCom());
   ExpectPortControls(false);
   EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+}
+
+// Pulled while the frame goes out, the adapter takes the write or its flush down with it: the
+// user is told as for a port that would not open, and the port controls stay as they were.
+TEST_F(Download, AnAdapterPulledWhileTheFrameGoesOutSaysSo) {
+  FillRows();
+  int port = 1;
+  for (bool afterTheBytes : {false, true}) {
+    SCOPED_TRACE(afterTheBytes ? "after the bytes" : "before the bytes");
+    const std::string serial = "PULL" + std::to_string(port);
+    auto adapter = bed_->Add({.serial = serial, .port = port, .tty = port});
+    ++port;
+    if (!w().GroupBox_COM().Visible()) w()._FileProMode_Action();
+    TypeSerialNumber(serial.c_str());
+    Click(w().Btn_OpenCom());
+    ASSERT_TRUE(w().Serial1().IsOpen());
+    w().Lbl_COM().SetBold(false);
+    w().Lbl_COM().SetText("Remote control connected successfully!");
+    w().Lbl_COM().SetTextColor(kGreen);
+
+    pull::afterTheBytes = afterTheBytes;
+    pull::unplug = [&] {
+      bed_->Unplug(adapter);
+      bed_->HangUp(adapter);
+    };
+    pull::armed = true;
+    w().Btn_Donwload().Push();
+    EXPECT_FALSE(pull::armed) << "the frame was never written";
+    EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+    EXPECT_TRUE(w().Lbl_COM().Bold());
+    EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+    EXPECT_EQ(w().Txt_RX().Text(), "");
+    EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+    ExpectPortControls(true);
+
+    QTest::qWait(100);  // the hang-up seen by the port changes nothing more
+    EXPECT_EQ(w().Txt_RX().Text(), "");
+    Click(w().Btn_CloseCom());
+    ExpectPortControls(false);
+  }
+  pull::armed = false;
+  pull::unplug = nullptr;
 }
 
 TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {
