@@ -28,7 +28,7 @@ void Main::Btn_Donwload_Action(PushButton&) {
 
   SendData(build_protocol());
   // From here on also when the port would not open: whatever is there is still read.  A flush
-  // that fails means the frame never left: the adapter went while it was going out.
+  // that fails means the frame did not all leave: the adapter went while it was going out.
   if (!Serial1().Flush()) remotelink::ShowCantWrite(*this);
   Txt_RX().Refresh();
   if (auto shown = remotelink::ImmediateResult(remotelink::ReadAnswer(ReceiveData())))
