@@ -35,16 +35,24 @@ Answer ReadAnswer(const String& received) {
   return Answer::Other;
 }
 
+// A bad answer shows whether it came before the button's own read or after it: the user must
+// not be left with an empty grey field by the timing of the line.
 std::optional<ResultShown> ImmediateResult(Answer answer) {
-  if (answer == Answer::Ack) return ResultShown{"Download to Remote Control Successful!", kGreen};
-  if (answer == Answer::Nak) return ResultShown{"Download to Remote Control Failed!", kRed};
-  return std::nullopt;
+  if (answer == Answer::Nothing) return std::nullopt;
+  return LateResult(answer);
 }
 
 ResultShown LateResult(Answer answer) {
-  if (auto shown = ImmediateResult(answer)) return *shown;
-  if (answer == Answer::Nothing)
-    return {"No Feedback Received! Please Check Connection Settings!", kRed};
+  switch (answer) {
+    case Answer::Ack:
+      return {"Download to Remote Control Successful!", kGreen};
+    case Answer::Nak:
+      return {"Download to Remote Control Failed!", kRed};
+    case Answer::Nothing:
+      return {"No Feedback Received! Please Check Connection Settings!", kRed};
+    case Answer::Other:
+      break;
+  }
   return {"Feedback Read Error! Please Check Connection Settings!", kRed};
 }
 

@@ -33,7 +33,8 @@ struct ResultShown {
   String text;
   Color back = kRed;
 };
-// What the download button shows for an answer that is already there: only ACK and NAK show.
+// What the download button shows for what is already there: nothing while nothing has come,
+// so that a later answer can still be shown; any answer, a bad one too, shows as it would later.
 std::optional<ResultShown> ImmediateResult(Answer answer);
 // What a later answer shows: every answer shows something.
 ResultShown LateResult(Answer answer);

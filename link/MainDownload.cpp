@@ -1,6 +1,7 @@
 // The download button and the answer that the remote control sends back later.
 #include "app/Main.h"
 #include "link/LinkRules.h"
+#include "link/PortFailure.h"
 #include "sign/MainRows.h"
 
 namespace {
@@ -24,8 +25,9 @@ void Main::Btn_Donwload_Action(PushButton&) {
   }
 
   SendData(build_protocol());
-  // From here on also when the port would not open: whatever is there is still read.
-  Serial1().Flush();
+  // From here on also when the port would not open: whatever is there is still read.  A flush
+  // that fails means the frame did not all leave: the adapter went while it was going out.
+  if (!Serial1().Flush()) remotelink::ShowCantWrite(*this);
   Txt_RX().Refresh();
   if (auto shown = remotelink::ImmediateResult(remotelink::ReadAnswer(ReceiveData())))
     ShowResult(*this, *shown);

@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "gui/Dialogs.h"
 #include "link/LinkRules.h"
+#include "link/PortFailure.h"
 
 namespace {
 
@@ -32,14 +33,16 @@ void Main::Btn_CloseCom_Action(PushButton&) {
   ShowPortControls(*this, false);
 }
 
+void remotelink::ShowCantWrite(Main& w) {
+  w.Lbl_COM().SetBold(true);
+  w.Lbl_COM().SetTextColor(kRed);
+  w.Lbl_COM().SetText("Can't Write data thru COM Port!");
+}
+
+// A write that fails is told as a port that would not open is: either way the frame did not
+// reach the remote control.
 void Main::SendData(const String& frame) {
-  if (!Serial1().Open()) {
-    Lbl_COM().SetBold(true);
-    Lbl_COM().SetTextColor(remotelink::kRed);
-    Lbl_COM().SetText("Can't Write data thru COM Port!");
-    return;
-  }
-  Serial1().Write(frame);
+  if (!Serial1().Open() || !Serial1().Write(frame)) remotelink::ShowCantWrite(*this);
 }
 
 String Main::ReceiveData() { return Serial1().ReadAll(); }

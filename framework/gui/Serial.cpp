@@ -216,11 +216,11 @@ String Serial::ReadAll() {
   return out;
 }
 
-void Serial::Write(const String& data) {
+bool Serial::Write(const String& data) {
   lastError_ = 0;
   if (fd_ < 0) {
     lastError_ = EBADF;
-    return;
+    return false;
   }
   using Clock = std::chrono::steady_clock;
   // Generous against the line time, so that only a line that takes nothing gives up.
@@ -237,17 +237,25 @@ void Serial::Write(const String& data) {
     if (n < 0 && errno == EAGAIN) {
       if (Clock::now() > deadline) {
         lastError_ = ETIMEDOUT;
-        return;
+        return false;
       }
       pollfd p{fd_, POLLOUT, 0};
       ::poll(&p, 1, 50);
       continue;
     }
     lastError_ = n < 0 ? errno : EIO;
-    return;
+    return false;
   }
+  return true;
 }
 
-void Serial::Flush() {
-  if (fd_ >= 0 && ::tcdrain(fd_) != 0) lastError_ = errno;
+bool Serial::Flush() {
+  if (fd_ < 0) return true;
+  lastError_ = 0;
+  while (::tcdrain(fd_) != 0) {
+    if (errno == EINTR) continue;
+    lastError_ = errno;
+    return false;
+  }
+  return true;
 }

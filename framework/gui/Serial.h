@@ -65,13 +65,15 @@ class Serial : public Control {
   bool Open();
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
-  // Sends the bytes of data as they are; nothing when the port is closed.
-  void Write(const String& data);
-  // Returns once what was written has left the port.
-  void Flush();
+  // Sends the bytes of data as they are.  False when not all of them went: the port is closed,
+  // its device has gone, or the line took nothing for a long while.
+  bool Write(const String& data);
+  // Returns once what was written has left the port.  False when the device failed before it
+  // had (an adapter pulled while the bytes go out); a closed port has nothing to send.
+  bool Flush();
   // Everything received and not yet read, at once; empty when nothing is there.
   String ReadAll();
-  // errno of the last failed operation, 0 after a success.
+  // errno of the last failed operation, 0 after a success: why Open, Write or Flush failed.
   int LastErrorCode() const { return lastError_; }
 
   std::function<void(Serial&)> DataAvailable;

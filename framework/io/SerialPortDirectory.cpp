@@ -31,12 +31,12 @@ std::optional<SerialPortEntry> EntryFor(udev_device* dev) {
       usbDevice != nullptr || Value(udev_device_get_property_value(dev, "ID_BUS")) == "usb";
   if (!onUsb && udev_device_get_parent(dev) == nullptr) return std::nullopt;
 
+  // The raw serial string of the USB device, the same text the USB device tree reports, so
+  // that the serial number the detection finds is the name its port answers to.  udev's
+  // ID_SERIAL_SHORT is not it: udev turns blanks and characters such as "/" into "_" and gives
+  // none for a serial string with a character beyond ASCII.
   String serial;
-  if (onUsb) {
-    serial = Value(udev_device_get_property_value(dev, "ID_SERIAL_SHORT"));
-    if (serial.empty() && usbDevice)
-      serial = Value(udev_device_get_sysattr_value(usbDevice, "serial"));
-  }
+  if (usbDevice) serial = Value(udev_device_get_sysattr_value(usbDevice, "serial"));
   SerialPortEntry entry;
   entry.name = SerialPortName(devicePath, onUsb, serial);
   entry.devicePath = std::move(devicePath);

@@ -1,7 +1,8 @@
 // The system's serial ports as udev lists them, and the lookup of one by the name the program
-// knows it by.  A USB-serial port is named "/dev/tty.usbserial-" followed by its adapter's USB
-// serial number; any other port by its device node.  Only a listed port is ever opened, so a
-// name typed by the user can never reach a path of its own making.
+// knows it by.  A USB-serial port is named "/dev/tty.usbserial-" followed by the raw serial
+// string of its USB device, as the USB device tree reports it; any other port by its device node.
+// Only a listed port is ever opened, so a name typed by the user can never reach a path of its own
+// making.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,6 @@
 // The download end to end: the real main window on the offscreen platform, a fake adapter in a
 // umockdev testbed and the remote-control simulator on the emulated tty's other side.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -8,7 +9,9 @@
 
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -17,6 +20,28 @@
 #include "app/Startup.h"
 #include "gui/Dialogs.h"
 #include "runtime/Runtime.h"
+
+// The adapter pulled at the moment the frame goes out, which no test can reach from outside
+// the download handler: this write stands in front of the C library's for the whole process
+// and, once armed, pulls the adapter at the next write to a terminal, just before or just after
+// the bytes go.  Nothing else in these tests writes to a terminal.
+namespace pull {
+std::atomic<bool> armed = false;
+bool afterTheBytes = false;
+std::function<void()> unplug;
+}  // namespace pull
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+  using Write = ssize_t (*)(int, const void*, size_t);
+  static const Write next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+  if (!pull::armed || !isatty(fd) || !pull::armed.exchange(false)) return next(fd, data, size);
+  if (!pull::afterTheBytes) pull::unplug();
+  const ssize_t n = next(fd, data, size);
+  const int error = errno;
+  if (pull::afterTheBytes) pull::unplug();
+  errno = error;
+  return n;
+}
 
 using namespace std::chrono_literals;
 using linktest::ChildProcess;
@@ -30,6 +55,12 @@ constexpr Color kGreen = 0x00FF00, kRed = 0xFF0000, kGrey = 0xDFDFDF, kLayoutGre
 const char kSuccess[] = "Download to Remote Control Successful!";
 const char kFailed[] = "Download to Remote Control Failed!";
 const char kReadError[] = "Feedback Read Error! Please Check Connection Settings!";
+
+// The frame of FillRows, worked out by hand: STX "1M"; row 1 (index 0) Scroll "A", 1 sec "1",
+// Fast "3", Small "1", HELLO; row 3 (index 2) Hold "B", 1 sec, Fast, Big "2", OPEN; EOT; the
+// XOR of everything after STX, 0x2C.
+const char kFrameHex[] =
+    "02 31 4D 01 30 31 33 05 41 31 48 45 4C 4C 4F 00 01 32 31 33 05 42 32 4F 50 45 4E 00 04 2C";
 
 class Download : public ::testing::Test {
  protected:
@@ -107,7 +138,7 @@ class Download : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Download, OpenComThenDownloadSendsTheFrameAndShowsTheAck) {
+TEST_F(Download, OpenComOpensThePortAndTheDownloadSendsTheFrame) {
   StartSim();
   FillRows();
   w().Lbl_ErrMsg().SetText("an old message");
@@ -127,10 +158,7 @@ TEST_F(Download, OpenComThenDownloadSendsTheFrameAndShowsTheAck) {
   EXPECT_EQ(w().Txt_RX().BackColor(), kLayoutGrey);
 
   Click(w().Btn_Donwload());
-  EXPECT_EQ(sim_->ReadLine(3s), HexOf(w().build_protocol()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 3000));
-  EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+  EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
 }
 
 TEST_F(Download, EachAnswerShowsItsResult) {
@@ -140,76 +168,95 @@ TEST_F(Download, EachAnswerShowsItsResult) {
     Color back;
   };
   const std::vector<Case> cases = {
-      {{"--answer=nak"}, kFailed, kRed},
-      {{"--answer=garbage"}, kReadError, kRed},
+      {{}, kSuccess, kGreen},                 // the remote control checks the frame: ACK
       {{"--trailing=40"}, kSuccess, kGreen},  // ACK and more: the rest is dropped
+      {{"--answer=nak"}, kFailed, kRed},
       {{"--answer=nak", "--trailing=3"}, kFailed, kRed},
+      {{"--answer=garbage"}, kReadError, kRed},
+      {{"--answer=silent"}, "", kGrey},  // no answer: grey and empty, the error line as it was
   };
   FillRows();
   OpenCom();
   ASSERT_TRUE(w().Serial1().IsOpen());
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     StartSim(c.sim);
+    w().Lbl_ErrMsg().SetText("as it was");
     Click(w().Btn_Donwload());
-    EXPECT_EQ(sim_->ReadLine(3s), HexOf(w().build_protocol()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(c.text); }, 3000)) << c.text;
-    EXPECT_EQ(w().Txt_RX().BackColor(), c.back) << c.text;
-    QTest::qWait(100);  // nothing later undoes it
+    EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(c.text); }, 3000));
+    QTest::qWait(300);  // nothing later undoes it
     EXPECT_EQ(w().Txt_RX().Text(), c.text);
+    EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
+    EXPECT_EQ(w().Lbl_ErrMsg().Text(), *c.text ? "" : "as it was");
   }
 }
 
-TEST_F(Download, ALateAnswerArrivesThroughDataAvailable) {
-  StartSim({"--delay=500"});
-  FillRows();
-  OpenCom();
-  w().Lbl_ErrMsg().SetText("kept until the answer");
-  Click(w().Btn_Donwload());
-  // The handler has returned with nothing there yet: grey, empty, the error line as it was.
-  EXPECT_EQ(w().Txt_RX().Text(), "");
-  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "kept until the answer");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 3000));
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
-}
-
-TEST_F(Download, AnAnswerAlreadyThereIsShownByTheButtonAndRaisesNoLaterEvent) {
+// The button shows an answer that is already there when it reads, and the data-available event
+// one that comes later; a good or a bad answer shows the same either way.
+TEST_F(Download, AnAnswerShowsTheSameWhetherAlreadyThereOrLate) {
+  struct Case {
+    const char* waiting;  // bytes on the line before the press, or null for a late answer
+    std::vector<std::string> sim;
+    const char* text;
+    Color back;
+  };
+  const std::vector<Case> cases = {
+      {"\x06", {}, kSuccess, kGreen},
+      {"X", {}, kReadError, kRed},
+      {nullptr, {"--answer=ack", "--delay=500"}, kSuccess, kGreen},
+      {nullptr, {"--answer=garbage", "--delay=500"}, kReadError, kRed},
+  };
   FillRows();
   OpenCom();
   ASSERT_TRUE(w().Serial1().IsOpen());
-
-  // An ACK waiting before the press: the press itself reads and shows it.
-  ASSERT_EQ(write(far_, "\x06", 1), 1);
-  std::this_thread::sleep_for(100ms);
-  Click(w().Btn_Donwload());
-  EXPECT_EQ(w().Txt_RX().Text(), kSuccess);
-  EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
-  EXPECT_EQ(Drain(far_), w().build_protocol());
-  QTest::qWait(300);
-  EXPECT_EQ(w().Txt_RX().Text(), kSuccess);
-
-  // A garbage first byte: the press shows nothing and the error line keeps its text.
-  w().Lbl_ErrMsg().SetText("as it was");
-  ASSERT_EQ(write(far_, "X", 1), 1);
-  std::this_thread::sleep_for(100ms);
-  Click(w().Btn_Donwload());
-  EXPECT_EQ(w().Txt_RX().Text(), "");
-  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "as it was");
-  QTest::qWait(300);
-  EXPECT_EQ(w().Txt_RX().Text(), "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    w().Lbl_ErrMsg().SetText("kept until the answer");
+    sim_.reset();
+    if (c.waiting) {
+      ASSERT_EQ(write(far_, c.waiting, 1), 1);
+      std::this_thread::sleep_for(100ms);
+    } else {
+      StartSim(c.sim);
+    }
+    // Pressed in code, the handler runs to its end before any event of the port is seen.
+    w().Btn_Donwload().Push();
+    if (c.waiting) {
+      EXPECT_EQ(w().Txt_RX().Text(), c.text);
+      EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
+      EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+      EXPECT_EQ(HexOf(Drain(far_)), kFrameHex);
+      QTest::qWait(300);  // the bytes the button read raise no later "No Feedback"
+    } else {
+      // Nothing there yet: grey, empty, the error line as it was, until the answer comes.
+      EXPECT_EQ(w().Txt_RX().Text(), "");
+      EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+      EXPECT_EQ(w().Lbl_ErrMsg().Text(), "kept until the answer");
+      EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(c.text); }, 3000));
+      EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+    }
+    EXPECT_EQ(w().Txt_RX().Text(), c.text);
+    EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
+  }
 }
 
-TEST_F(Download, SilenceLeavesTheResultGreyAndEmpty) {
-  StartSim({"--answer=silent"});
+// An ACK left in the adapter from before the port was opened answers nothing this editor sent:
+// it must not turn a download that the remote control refuses into a success.
+TEST_F(Download, BytesWaitingBeforeOpenComAreNoAnswer) {
   FillRows();
+  ASSERT_EQ(write(far_, "\x06", 1), 1);
+  std::this_thread::sleep_for(100ms);
   OpenCom();
-  Click(w().Btn_Donwload());
-  EXPECT_EQ(sim_->ReadLine(3s), HexOf(w().build_protocol()));
-  QTest::qWait(500);
+  ASSERT_TRUE(w().Serial1().IsOpen());
+  Drain(far_, 100ms);  // the line's echo of the byte, from before the port was set up
+  StartSim({"--answer=nak", "--delay=500"});
+  w().Btn_Donwload().Push();
   EXPECT_EQ(w().Txt_RX().Text(), "");
   EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
-  EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
+  EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kFailed); }, 3000));
 }
 
 TEST_F(Download, RowsNotFitToSendAreRefusedAndNothingIsSent) {
@@ -298,6 +345,48 @@ TEST_F(Download, AnAdapterGoneBeforeTheDownloadWritesNothingAndSaysSo) {
   Click(w().Btn_CloseCom());
   ExpectPortControls(false);
   EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+}
+
+// Pulled while the frame goes out, the adapter takes the write or its flush down with it: the
+// user is told as for a port that would not open, and the port controls stay as they were.
+TEST_F(Download, AnAdapterPulledWhileTheFrameGoesOutSaysSo) {
+  FillRows();
+  int port = 1;
+  for (bool afterTheBytes : {false, true}) {
+    SCOPED_TRACE(afterTheBytes ? "after the bytes" : "before the bytes");
+    const std::string serial = "PULL" + std::to_string(port);
+    auto adapter = bed_->Add({.serial = serial, .port = port, .tty = port});
+    ++port;
+    if (!w().GroupBox_COM().Visible()) w()._FileProMode_Action();
+    TypeSerialNumber(serial.c_str());
+    Click(w().Btn_OpenCom());
+    ASSERT_TRUE(w().Serial1().IsOpen());
+    w().Lbl_COM().SetBold(false);
+    w().Lbl_COM().SetText("Remote control connected successfully!");
+    w().Lbl_COM().SetTextColor(kGreen);
+
+    pull::afterTheBytes = afterTheBytes;
+    pull::unplug = [&] {
+      bed_->Unplug(adapter);
+      bed_->HangUp(adapter);
+    };
+    pull::armed = true;
+    w().Btn_Donwload().Push();
+    EXPECT_FALSE(pull::armed) << "the frame was never written";
+    EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+    EXPECT_TRUE(w().Lbl_COM().Bold());
+    EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+    EXPECT_EQ(w().Txt_RX().Text(), "");
+    EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+    ExpectPortControls(true);
+
+    QTest::qWait(100);  // the hang-up seen by the port changes nothing more
+    EXPECT_EQ(w().Txt_RX().Text(), "");
+    Click(w().Btn_CloseCom());
+    ExpectPortControls(false);
+  }
+  pull::armed = false;
+  pull::unplug = nullptr;
 }
 
 TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {

@@ -56,27 +56,28 @@ TEST(Answer, TheFirstCharacterDecidesAndEachShowsItsText) {
     Color back;
   };
   const String ack(1, '\x06'), nak(1, '\x15');
+  const String success = "Download to Remote Control Successful!",
+               failed = "Download to Remote Control Failed!",
+               readError = "Feedback Read Error! Please Check Connection Settings!";
+  // Only nothing at all leaves the button's own read without a result.
   const std::vector<Case> cases = {
-      {ack, Answer::Ack, "Download to Remote Control Successful!",
-       "Download to Remote Control Successful!", kGreen},
-      {ack + "ZZZ" + nak, Answer::Ack, "Download to Remote Control Successful!",
-       "Download to Remote Control Successful!", kGreen},
-      {nak + ack, Answer::Nak, "Download to Remote Control Failed!",
-       "Download to Remote Control Failed!", kRed},
+      {ack, Answer::Ack, success, success, kGreen},
+      {ack + "ZZZ" + nak, Answer::Ack, success, success, kGreen},
+      {nak + ack, Answer::Nak, failed, failed, kRed},
       {"", Answer::Nothing, std::nullopt, "No Feedback Received! Please Check Connection Settings!",
        kRed},
-      {String(1, '\0') + ack, Answer::Other, std::nullopt,
-       "Feedback Read Error! Please Check Connection Settings!", kRed},
-      {"U" + ack, Answer::Other, std::nullopt,
-       "Feedback Read Error! Please Check Connection Settings!", kRed},
-      {"\xC3\x86", Answer::Other, std::nullopt,
-       "Feedback Read Error! Please Check Connection Settings!", kRed},
+      {String(1, '\0') + ack, Answer::Other, readError, readError, kRed},
+      {"U" + ack, Answer::Other, readError, readError, kRed},
+      {"\xC3\x86", Answer::Other, readError, readError, kRed},
   };
   for (const auto& c : cases) {
     Answer a = ReadAnswer(c.received);
     EXPECT_EQ(a, c.answer) << c.late;
     auto immediate = ImmediateResult(a);
     EXPECT_EQ(immediate ? std::optional<String>(immediate->text) : std::nullopt, c.immediate);
+    if (immediate) {
+      EXPECT_EQ(immediate->back, c.back);
+    }
     EXPECT_EQ(LateResult(a).text, c.late);
     EXPECT_EQ(LateResult(a).back, c.back);
   }

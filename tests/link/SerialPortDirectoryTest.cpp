@@ -1,6 +1,7 @@
 // The serial-port directory over udev, with fake adapters in a umockdev testbed: what is listed,
 // under which name, and that nothing unlisted can be reached by a name.
 #include <gtest/gtest.h>
+#include <libudev.h>
 
 #include <optional>
 
@@ -42,6 +43,43 @@ TEST_F(SerialPortDirectoryTest, ListsTheAdapterUnderItsSerialNumber) {
   EXPECT_EQ(port->devicePath, "/dev/ttyUSB0");
   // Typed serial numbers come upper-cased; the runtime compares texts without ASCII case.
   EXPECT_TRUE(io::FindSerialPort("/dev/tty.usbserial-a1b2c3"));
+}
+
+// udev's ID_SERIAL_SHORT of a tty, as any udev client reads it.
+std::string SerialShortOf(const std::string& ttySysPath) {
+  udev* u = udev_new();
+  udev_device* d = udev_device_new_from_syspath(u, ttySysPath.c_str());
+  const char* v = d ? udev_device_get_property_value(d, "ID_SERIAL_SHORT") : nullptr;
+  std::string out = v ? v : "(none)";
+  if (d) udev_device_unref(d);
+  udev_unref(u);
+  return out;
+}
+
+// The port answers to the serial string the USB device itself holds, which the USB device tree
+// reports, never to the form udev rewrites it to.
+TEST_F(SerialPortDirectoryTest, AnAdapterIsNamedAfterItsRawSerialString) {
+  struct {
+    const char* serial;
+    const char* udevShort;  // what udev makes of it, so that the fake adapter is a real one
+  } cases[] = {
+      {"AB CD", "AB_CD"},       {"AB/CD", "AB_CD"},
+      {"  FT 1  2 ", "FT_1_2"}, {"ÄB€1", "(none)"},  // beyond ASCII: udev gives none
+      {"A,B", "(none)"},
+  };
+  int port = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.serial);
+    auto adapter = bed_->Add({.serial = c.serial, .port = port, .tty = port});
+    ++port;
+    EXPECT_EQ(SerialShortOf(adapter.ttySysPath), c.udevShort);
+    auto entry = io::FindSerialPort("/dev/tty.usbserial-" + std::string(c.serial));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->devicePath, adapter.devicePath);
+    EXPECT_EQ(entry->usbSerial, c.serial);
+    EXPECT_FALSE(io::FindSerialPort("/dev/tty.usbserial-" + std::string(c.udevShort)));
+    bed_->Unplug(adapter);
+  }
 }
 
 TEST_F(SerialPortDirectoryTest, NamesThatNoListedPortHasGiveNoDevice) {

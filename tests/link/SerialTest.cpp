@@ -10,6 +10,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <thread>
@@ -97,8 +98,29 @@ TEST_F(SerialOnAdapter, OpenOnAnOpenPortKeepsItOpenUntilTheDeviceGoes) {
   bed_->Unplug(adapter_);
   EXPECT_FALSE(s.Open());
   EXPECT_FALSE(s.IsOpen());
-  s.Write("B");  // a closed port writes nothing
+  EXPECT_FALSE(s.Write("B"));  // a closed port writes nothing
   EXPECT_EQ(Drain(far_, 100ms), "");
+}
+
+TEST_F(SerialOnAdapter, AWriteOrAFlushOnACutLineFailsAndSaysWhy) {
+  Serial s;
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  EXPECT_TRUE(s.Write("A"));
+  EXPECT_TRUE(s.Flush());
+  EXPECT_EQ(s.LastErrorCode(), 0);
+
+  bed_->Unplug(adapter_);
+  bed_->HangUp(adapter_);
+  EXPECT_FALSE(s.Write("B"));
+  EXPECT_EQ(s.LastErrorCode(), EIO);
+  EXPECT_FALSE(s.Flush());
+  EXPECT_EQ(s.LastErrorCode(), EIO);
+  EXPECT_FALSE(s.Open());
+
+  EXPECT_FALSE(s.Write("C"));
+  EXPECT_EQ(s.LastErrorCode(), EBADF);
+  EXPECT_TRUE(s.Flush());  // a closed port has nothing waiting to go
 }
 
 TEST_F(SerialOnAdapter, IsOpenedForOneUserAtATime) {

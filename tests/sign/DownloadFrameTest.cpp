@@ -93,14 +93,10 @@ TEST(DownloadFrame, TextIsCarriedAsItIsOneBytePerCharacter) {
   rows[0] = Row("Hold", 0, 0, 0, std::string("A\0\x01\x04\x7F", 5));
   EXPECT_EQ(sign::build_protocol(rows).substr(10, 6), std::string("A\0\x01\x04\x7F\0", 6));
 
-  // Latin-1 characters go out as their code, others as "?"; the checksum covers what is sent.
+  // Latin-1 characters go out as their code, others as "?"; the checksum covers what is sent,
+  // and goes above 0x7F with them.
   rows[0].text = "É€";
-  const std::string frame = sign::build_protocol(rows);
-  EXPECT_EQ(frame.substr(10, 3), std::string("\xC9?\0", 3));
-  EXPECT_EQ(frame.size(), 15u);
-  unsigned char acc = 0;
-  for (size_t k = 1; k + 1 < frame.size(); ++k) acc ^= static_cast<unsigned char>(frame[k]);
-  EXPECT_EQ(static_cast<unsigned char>(frame.back()), acc);
+  EXPECT_EQ(sign::build_protocol(rows), Bytes("02 31 4D 01 30 31 33 05 42 31 C9 3F 00 04 CB"));
 }
 
 TEST(DownloadFrame, LongestFrame) {
@@ -109,7 +105,12 @@ TEST(DownloadFrame, LongestFrame) {
   const std::string frame = sign::build_protocol(rows);
   EXPECT_EQ(frame.size(), 269u);
   EXPECT_EQ(frame.substr(0, 3), Bytes("02 31 4D"));
-  EXPECT_EQ(frame[frame.size() - 2], '\x04');
+  EXPECT_EQ(frame.substr(3, 33), Bytes("01 30 31 33 05 41 31 41 42 43 44 45 46 47 48 49 4A 4B 4C "
+                                       "4D 4E 4F 50 51 52 53 54 55 56 57 58 59 00"));
+  EXPECT_EQ(frame.substr(3 + 7 * 33, 2), Bytes("01 37"));
+  // Eight blocks that differ only in their index 0..7 cancel out in the XOR: what is left is
+  // 31 ^ 4D ^ 04.
+  EXPECT_EQ(frame.substr(frame.size() - 3), Bytes("00 04 78"));
 }
 
 TEST(ChksumCal, XorFromTheSecondByteOn) {

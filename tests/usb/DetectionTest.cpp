@@ -160,7 +160,8 @@ TEST_F(UsbDetection, OneAdapterIsConnectedWhateverItsSerialNumber) {
   struct {
     const char* serial;
     bool portOpens;
-  } cases[] = {{"0", true}, {"2", true}, {"", false}};
+  } cases[] = {{"0", true},     {"2", true},     {"", false},
+               {"AB CD", true}, {"AB/CD", true}, {"ÄB€1", true}};  // udev rewrites these three
   int port = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.serial);

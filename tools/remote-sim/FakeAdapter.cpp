@@ -19,7 +19,35 @@ std::string Le16(uint16_t v) {
   return b;
 }
 
+bool KeptByUdev(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         std::string_view("#+-.:=@_").find(c) != std::string_view::npos;
+}
+
 }  // namespace
+
+std::string UdevSerialShort(std::string_view serial) {
+  for (unsigned char c : serial)
+    if (c < 0x20 || c > 0x7F || c == ',') return {};
+  std::string out;
+  bool blank = false;
+  for (size_t i = 0; i < serial.size(); ++i) {
+    const char c = serial[i];
+    if (c == ' ') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += '_';
+    blank = false;
+    if (c == '\\' && i + 1 < serial.size() && serial[i + 1] == 'x') {
+      out += "\\x";  // udev lets its own hex escapes through
+      ++i;
+    } else {
+      out += KeptByUdev(c) ? c : '_';
+    }
+  }
+  return out;
+}
 
 FakeAdapter FakeAdapterLayout(const FakeAdapterSpec& spec) {
   FakeAdapter a;
@@ -43,7 +71,10 @@ std::string FakeAdapterDescription(const FakeAdapterSpec& spec, const FakeAdapte
   const std::string devnum = std::to_string(port + 2);
   const std::string devnumPadded = a.usbNodePath.substr(a.usbNodePath.rfind('/') + 1);
   const std::string tty = a.devicePath.substr(5);  // ttyUSB<n>
-  const std::string idSerial = "FTDI_FT230X_Basic_UART" + (a.serial.empty() ? "" : "_" + a.serial);
+  // udev's properties carry the rewritten serial number, sysfs the raw one.
+  const std::string serialShort = UdevSerialShort(a.serial);
+  const std::string idSerial =
+      "FTDI_FT230X_Basic_UART" + (serialShort.empty() ? "" : "_" + serialShort);
   // usbfs shows a device descriptor and its configuration; a reader of the node gets both.
   const std::string descriptors = "12010002000000 08" + Le16(vendor) + Le16(product) +
                                   "0010010203 01"
@@ -68,7 +99,7 @@ std::string FakeAdapterDescription(const FakeAdapterSpec& spec, const FakeAdapte
   d += "E: ID_BUS=usb\nE: ID_VENDOR=FTDI\nE: ID_VENDOR_ID=" + vid + "\n";
   d += "E: ID_MODEL=FT230X_Basic_UART\nE: ID_MODEL_ID=" + pid + "\nE: ID_REVISION=1000\n";
   d += "E: ID_SERIAL=" + idSerial + "\n";
-  if (!a.serial.empty()) d += "E: ID_SERIAL_SHORT=" + a.serial + "\n";
+  if (!serialShort.empty()) d += "E: ID_SERIAL_SHORT=" + serialShort + "\n";
   d += "A: idVendor=" + vid + "\nA: idProduct=" + pid + "\nA: bcdDevice=1000\n";
   d += "A: manufacturer=FTDI\nA: product=FT230X Basic UART\n";
   if (!a.serial.empty()) d += "A: serial=" + a.serial + "\n";
@@ -93,7 +124,7 @@ std::string FakeAdapterDescription(const FakeAdapterSpec& spec, const FakeAdapte
   d += "E: ID_BUS=usb\nE: ID_VENDOR=FTDI\nE: ID_VENDOR_ID=" + vid + "\n";
   d += "E: ID_MODEL=FT230X_Basic_UART\nE: ID_MODEL_ID=" + pid + "\n";
   d += "E: ID_SERIAL=" + idSerial + "\n";
-  if (!a.serial.empty()) d += "E: ID_SERIAL_SHORT=" + a.serial + "\n";
+  if (!serialShort.empty()) d += "E: ID_SERIAL_SHORT=" + serialShort + "\n";
   d += "E: ID_USB_INTERFACE_NUM=00\nE: ID_USB_DRIVER=ftdi_sio\n";
   d += "E: ID_PATH=pci-0000:00:14.0-usb-0:" + busPort + ":1.0\n";
   return d;

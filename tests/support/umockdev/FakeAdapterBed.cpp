@@ -1,5 +1,6 @@
 #include "FakeAdapterBed.h"
 
+#include <fcntl.h>
 #include <umockdev.h>
 #include <unistd.h>
 
@@ -46,6 +47,17 @@ void FakeAdapterBed::Unplug(const FakeAdapter& adapter) {
   g_free(rootDir);
   for (const std::string& node : {adapter.devicePath, adapter.usbNodePath})
     ::unlink((root + node).c_str());
+}
+
+void FakeAdapterBed::HangUp(const FakeAdapter& adapter) {
+  int otherSide = OtherSide(adapter);
+  if (otherSide < 0) return;
+  // The testbed keeps the descriptor's number and closes it at its end, so the number stays
+  // open, on /dev/null, while the pseudo-terminal's master goes.
+  int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (nothing < 0) throw std::runtime_error("cannot open /dev/null");
+  ::dup3(nothing, otherSide, O_CLOEXEC);
+  ::close(nothing);
 }
 
 void FakeAdapterBed::Uevent(const FakeAdapter& adapter, const char* action) {

@@ -39,6 +39,11 @@ class FakeAdapterBed {
   // still reach the other side, which a real unplug would cut); the same port can be plugged
   // again.
   void Unplug(const FakeAdapter& adapter);
+  // The line cut as a real unplug cuts it: the other side closes, the tty hangs up, and every
+  // descriptor open on it reads end-of-file and fails to write or drain.  The other side must
+  // have no copy left elsewhere (a simulator started on it has ended); OtherSide is then a
+  // descriptor of /dev/null.
+  void HangUp(const FakeAdapter& adapter);
   // Sends a uevent ("add", "remove", "change") for the adapter's USB device.
   void Uevent(const FakeAdapter& adapter, const char* action);
 
