@@ -1,9 +1,12 @@
 // The plug-in host and the plug-ins' support code meeting for real: test plug-ins built from
 // plugins/common, loaded with dlopen, their objects made, read, written, fired and freed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,37 @@ TEST_F(PluginHostTest, LoadsOnlyFromThePluginFolder) {
   EXPECT_FALSE(rt::RuntimeLoadPlugin("oldwidget.dylib"));
   std::filesystem::current_path(cwd);
   rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
+}
+
+// A damaged library is refused before the loader maps it, as a missing one is.
+TEST_F(PluginHostTest, DamagedLibrariesAreSkipped) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("tde-damaged-plugins-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ifstream in(TDE_TEST_PLUGIN_DIR "/testwidget.so", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 8192u);
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  };
+  std::string otherMachine = whole;
+  otherMachine[18] = char(otherMachine[18] ^ 0x7F);  // e_machine
+  std::string thirtyTwoBit = whole;
+  thirtyTwoBit[4] = 1;  // ELFCLASS32
+  write("empty.so", "");
+  write("header.so", whole.substr(0, 64));
+  write("page.so", whole.substr(0, 4096));  // its code lies further on
+  write("othermachine.so", otherMachine);
+  write("thirtytwo.so", thirtyTwoBit);
+  std::filesystem::create_directory(folder / "folder.so");
+  ASSERT_EQ(::mkfifo((folder / "pipe.so").c_str(), 0600), 0);  // would block a plain open
+
+  rt::SetPluginFolder(folder);
+  for (const char* name :
+       {"empty", "header", "page", "othermachine", "thirtytwo", "folder", "pipe"})
+    EXPECT_FALSE(rt::RuntimeLoadPlugin(std::string(name) + ".dylib")) << name;
+  rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PluginHostTest, EntrypointsBySignature) {
