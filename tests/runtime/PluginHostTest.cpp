@@ -65,7 +65,12 @@ class PluginHostTest : public testing::Test {
 };
 
 TEST_F(PluginHostTest, LoadsOnlyFromThePluginFolder) {
-  EXPECT_TRUE(rt::RuntimeLoadPlugin("testwidget.dylib"));  // already loaded: not run again
+  // Already loaded, by either spelling of its name: its entry is not run again.
+  auto mainRuns = Entry("TestWidget.MainRuns as integer");
+  EXPECT_EQ(rt::CallPluginEntry<int32_t>(mainRuns), 1);
+  EXPECT_TRUE(rt::RuntimeLoadPlugin("testwidget.dylib"));
+  EXPECT_TRUE(rt::RuntimeLoadPlugin("testwidget.so"));
+  EXPECT_EQ(rt::CallPluginEntry<int32_t>(mainRuns), 1);
   EXPECT_FALSE(rt::RuntimeLoadPlugin("nosuch.dylib"));
   EXPECT_FALSE(rt::RuntimeLoadPlugin("../test-plugins/testwidget.so"));
   EXPECT_FALSE(rt::RuntimeLoadPlugin(TDE_TEST_PLUGIN_DIR "/testwidget.so"));
