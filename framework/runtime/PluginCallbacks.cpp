@@ -205,9 +205,11 @@ int32_t ArrayUBound(ObjectHandle array) {
   return a ? a->UBound() : -1;
 }
 
+// Like the runtime classes' methods, the array procedures handed Nil in place of their array do
+// nothing.
 void ArraySet(ObjectHandle array, ObjectHandle value, int32_t index) {
   auto* a = dynamic_cast<ObjectArray*>(FromHandle(array));
-  if (!a) return KeepPendingException(std::make_exception_ptr(NilObjectException()));
+  if (!a) return;
   Guarded(0, [&] {
     a->SetItem(index, Ref<Object>::Borrow(FromHandle(value)));
     return 0;
@@ -216,7 +218,7 @@ void ArraySet(ObjectHandle array, ObjectHandle value, int32_t index) {
 
 void ArrayInsert(ObjectHandle array, int32_t index, ObjectHandle value) {
   auto* a = dynamic_cast<ObjectArray*>(FromHandle(array));
-  if (!a) return KeepPendingException(std::make_exception_ptr(NilObjectException()));
+  if (!a) return;
   Guarded(0, [&] {
     a->Insert(index, Ref<Object>::Borrow(FromHandle(value)));
     return 0;

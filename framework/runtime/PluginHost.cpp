@@ -36,13 +36,13 @@ HostState& State() {
 }
 
 // --- the runtime classes' methods as plug-ins call them ---
+// Handed Nil, or an object of another class, in place of their own object, they do nothing and
+// give Nil, as the callbacks do: a step of a plug-in that cannot be made is skipped, and a
+// raise here would end the program from inside a USB event.
 
 void DictionarySetValue(REALobjectOpaque* d, REALobjectOpaque* key, REALobjectOpaque* value) {
   auto* dict = dynamic_cast<Dictionary*>(FromHandle(d));
-  if (!dict) {
-    KeepPendingException(std::make_exception_ptr(NilObjectException()));
-    return;
-  }
+  if (!dict) return;
   detail::Guarded(0, [&] {
     dict->SetValue(VariantOf(FromHandle(key)), VariantOf(FromHandle(value)));
     return 0;
@@ -51,10 +51,7 @@ void DictionarySetValue(REALobjectOpaque* d, REALobjectOpaque* key, REALobjectOp
 
 REALobjectOpaque* DictionaryGetValue(REALobjectOpaque* d, REALobjectOpaque* key) {
   auto* dict = dynamic_cast<Dictionary*>(FromHandle(d));
-  if (!dict) {
-    KeepPendingException(std::make_exception_ptr(NilObjectException()));
-    return nullptr;
-  }
+  if (!dict) return nullptr;
   return detail::Guarded<REALobjectOpaque*>(nullptr, [&]() -> REALobjectOpaque* {
     Variant v = dict->Lookup(VariantOf(FromHandle(key)), Variant());
     if (v.IsNil()) return nullptr;
@@ -163,12 +160,8 @@ void RuntimeInitExternalClasses() {
 
   registry.Add(RuntimeClass("MemoryBlock", [] { return Ref<Object>(New<MemoryBlock>(0)); }));
 
-  for (const char* name :
-       {"RuntimeException", "NilObjectException", "OutOfBoundsException", "IOException",
-        "OutOfMemoryException", "IllegalCastException", "UnsupportedOperationException",
-        "KeyNotFoundException", "TypeMismatchException"}) {
-    ClassInfo e = RuntimeClass(
-        name, [n = std::string(name)] { return Ref<Object>(New<ExceptionObject>(n)); });
+  for (const std::string& name : ExceptionClassNames()) {
+    ClassInfo e = RuntimeClass(name, [name] { return Ref<Object>(New<ExceptionObject>(name)); });
     e.setString = [](Object* o, std::string_view prop, HostString* v) {
       auto* ex = dynamic_cast<ExceptionObject*>(o);
       if (!ex || !StrEqual(prop, "Message")) return false;

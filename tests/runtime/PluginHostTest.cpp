@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/Dictionary.h"
+#include "runtime/MemoryBlock.h"
 #include "runtime/ObjectArray.h"
 #include "runtime/PluginClasses.h"
 #include "runtime/PluginHost.h"
@@ -277,6 +278,45 @@ TEST_F(PluginHostTest, RaisedExceptionsReachTheCallerOnReturn) {
   EXPECT_THROW(rt::CallPluginEntry<void>(Entry("TestWidget.Fire(value as integer)"), H(angry), 1),
                rt::IOException);
   EXPECT_EQ(rt::intGetter(angry.get(), rt::GetPluginPropertyParam("TestWidget", "Count", 1)), 0);
+}
+
+// The runtime classes' methods and the array procedures, found through a live object and
+// handed Nil (or another class) in its place, do nothing and raise nothing (TearDown checks).
+TEST_F(PluginHostTest, RoutinesHandedNilInPlaceOfTheirObjectDoNothing) {
+  auto load = reinterpret_cast<PluginFunction (*)(Obj, const char*)>(
+      rt::PluginResolve("REALLoadObjectMethod"));
+  auto setProc =
+      reinterpret_cast<PluginFunction (*)(Obj)>(rt::PluginResolve("PluginObjectArraySetProc"));
+  auto insertProc =
+      reinterpret_cast<PluginFunction (*)(Obj)>(rt::PluginResolve("PluginObjectArrayInsertProc"));
+  ASSERT_TRUE(load && setProc && insertProc);
+  auto dict = rt::New<rt::Dictionary>();
+  auto date = rt::NewInstanceOf("Date");
+  auto array = rt::New<rt::ObjectArray>(0);
+  auto setValue = reinterpret_cast<void (*)(Obj, Obj, Obj)>(
+      load(H(dict), "Value(key As Variant, Assigns _value As Variant)"));
+  auto getValue =
+      reinterpret_cast<Obj (*)(Obj, Obj)>(load(H(dict), "Value(key As Variant) As Variant"));
+  auto setDate =
+      reinterpret_cast<void (*)(Obj, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>(
+          load(H(date),
+               "Year as Integer, Month as Integer = 1, Day as Integer = 1, hour as Integer = 0, "
+               "minute as Integer = 0, second as Integer = 0"));
+  auto set = reinterpret_cast<void (*)(Obj, Obj, int32_t)>(setProc(H(array)));
+  auto insert = reinterpret_cast<void (*)(Obj, int32_t, Obj)>(insertProc(H(array)));
+  ASSERT_TRUE(setValue && getValue && setDate && set && insert);
+
+  auto block = rt::New<rt::MemoryBlock>(4);
+  for (Obj wrong : {Obj(nullptr), H(block)}) {
+    setValue(wrong, H(dict), H(dict));
+    EXPECT_EQ(getValue(wrong, H(dict)), nullptr);
+    setDate(wrong, 2001, 1, 1, 0, 0, 0);
+    set(wrong, H(dict), 0);
+    insert(wrong, 0, H(dict));
+  }
+  EXPECT_EQ(dict->Count(), 0);
+  EXPECT_EQ(array->UBound(), 0);
+  EXPECT_FALSE(array->Item(0));
 }
 
 TEST_F(PluginHostTest, RunLoopExceptionsGoToTheUnhandledReport) {
