@@ -179,9 +179,9 @@ ObjectHandle GetTrueFolderItem(StringHandle path, int32_t pathMode) {
 }
 
 PluginFunction LoadGlobalMethod(const char*, const char* declaration) {
-  if (declaration &&
-      StrEqual(declaration, "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem"))
-    return reinterpret_cast<PluginFunction>(&GetTrueFolderItem);
+  using Row = REALHostMethodRow<REALHostMethod::GetTrueFolderItem>;
+  if (declaration && StrEqual(declaration, Row::kDeclaration))
+    return reinterpret_cast<PluginFunction>(static_cast<Row::Function>(&GetTrueFolderItem));
   return nullptr;
 }
 

@@ -91,6 +91,13 @@ bool DateSetInteger(Object* o, std::string_view name, int32_t v) {
   return true;
 }
 
+// A method of a runtime class under its declaration; a function whose type is not the one the
+// plug-ins call it by does not compile.
+template <REALHostMethod M>
+ClassInfo::Method Method(typename REALHostMethodRow<M>::Function f) {
+  return {REALHostMethodRow<M>::kDeclaration, reinterpret_cast<PluginFunction>(f)};
+}
+
 ClassInfo RuntimeClass(std::string name, std::function<Ref<Object>()> factory) {
   ClassInfo c;
   c.kind = ClassInfo::Kind::Runtime;
@@ -143,18 +150,12 @@ void RuntimeInitExternalClasses() {
   auto& registry = ClassRegistry::Get();
 
   ClassInfo dict = RuntimeClass("Dictionary", [] { return Ref<Object>(New<Dictionary>()); });
-  dict.methods = {
-      {"Value(key As Variant, Assigns _value As Variant)",
-       reinterpret_cast<PluginFunction>(&DictionarySetValue)},
-      {"Value(key As Variant) As Variant", reinterpret_cast<PluginFunction>(&DictionaryGetValue)},
-  };
+  dict.methods = {Method<REALHostMethod::DictionarySetValue>(&DictionarySetValue),
+                  Method<REALHostMethod::DictionaryGetValue>(&DictionaryGetValue)};
   registry.Add(std::move(dict));
 
   ClassInfo date = RuntimeClass("Date", [] { return Ref<Object>(New<Date>()); });
-  date.methods = {
-      {"Year as Integer, Month as Integer = 1, Day as Integer = 1, hour as Integer = 0, "
-       "minute as Integer = 0, second as Integer = 0",
-       reinterpret_cast<PluginFunction>(&DateSet)}};
+  date.methods = {Method<REALHostMethod::DateSet>(&DateSet)};
   date.setInteger = DateSetInteger;
   registry.Add(std::move(date));
 

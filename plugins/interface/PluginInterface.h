@@ -181,3 +181,36 @@ constexpr size_t kREALHostCallbackCount = 0
     REAL_HOST_CALLBACKS(REAL_HOST_CALLBACK_COUNT)
 #undef REAL_HOST_CALLBACK_COUNT
     ;
+
+// --- host methods ----------------------------------------------------------------------------
+// X(Slot, result, (parameters), declaration): methods of the host's own classes, and its global
+// methods, that a plug-in looks up by their declaration (REALLoadObjectMethod on an object,
+// REALLoadGlobalMethod for a global one) and calls with the object first.
+#define REAL_HOST_METHODS(X)                                                                 \
+  X(DictionarySetValue, void, (REALobjectStruct, REALobjectStruct, REALobjectStruct),        \
+    "Value(key As Variant, Assigns _value As Variant)")                                      \
+  X(DictionaryGetValue, REALobjectStruct, (REALobjectStruct, REALobjectStruct),              \
+    "Value(key As Variant) As Variant")                                                      \
+  X(DateSet, void, (REALobjectStruct, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), \
+    "Year as Integer, Month as Integer = 1, Day as Integer = 1, hour as Integer = 0, "       \
+    "minute as Integer = 0, second as Integer = 0")                                          \
+  X(GetTrueFolderItem, REALobjectStruct, (REALstringStruct, int32_t),                        \
+    "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem")
+
+enum class REALHostMethod {
+#define REAL_HOST_METHOD_SLOT(slot, result, parameters, declaration) slot,
+  REAL_HOST_METHODS(REAL_HOST_METHOD_SLOT)
+#undef REAL_HOST_METHOD_SLOT
+};
+
+// A method's function type and its declaration, from its row.
+template <REALHostMethod>
+struct REALHostMethodRow;
+#define REAL_HOST_METHOD_ROW(slot, result, parameters, declaration) \
+  template <>                                                       \
+  struct REALHostMethodRow<REALHostMethod::slot> {                  \
+    using Function = result(*) parameters;                          \
+    static constexpr const char* kDeclaration = declaration;        \
+  };
+REAL_HOST_METHODS(REAL_HOST_METHOD_ROW)
+#undef REAL_HOST_METHOD_ROW
