@@ -1,15 +1,10 @@
 #include "runtime/PluginHost.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <map>
-#include <optional>
 
 #include "runtime/Date.h"
 #include "runtime/Dictionary.h"
@@ -106,31 +101,6 @@ ClassInfo RuntimeClass(std::string name, std::function<Ref<Object>()> factory) {
   return c;
 }
 
-// Far above any plug-in of ours; a larger file is not one of them.
-constexpr off_t kLargestPluginFile = off_t(256) << 20;
-
-// The whole of a regular file, read through one descriptor; nullopt when the path names
-// something else (a folder, a pipe that would block) or cannot be read.
-std::optional<std::vector<std::byte>> ReadPluginFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::vector<std::byte>> bytes;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargestPluginFile) {
-    bytes.emplace(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes->size()) {
-      const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    bytes->resize(got);  // a file that shrank while it was read is judged as it now is
-  }
-  ::close(fd);
-  return bytes;
-}
-
 uint8_t* Field(Object* object, int32_t offset, size_t size) {
   if (!object) throw NilObjectException();
   auto* inst = dynamic_cast<PluginInstance*>(object);
@@ -199,9 +169,7 @@ bool RuntimeLoadPlugin(std::string_view fileName) {
   // through the checked descriptor: the folder is the program's own, written only by whoever
   // installs the program, and the path keeps the library's name, which its $ORIGIN run path
   // and the debuggers' symbol lookup rely on.
-  auto image = ReadPluginFile(path);
-  if (!image || CheckPluginImage(*image) != PluginImageFault::kNone) return false;
-  image.reset();
+  if (!IsLoadablePluginFile(path)) return false;
   void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!lib) return false;
   using Main = void (*)(PluginFunction(*)(const char*));

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace rt {
 
@@ -26,5 +27,9 @@ enum class PluginImageFault {
 
 // The first fault found in a whole file's bytes; kNone for a file the loader can map.
 PluginImageFault CheckPluginImage(std::span<const std::byte> file);
+
+// Whether the path names a regular file, read through one descriptor, whose bytes pass the
+// check.  Something else (a folder, a pipe that would block the read) is not loadable.
+bool IsLoadablePluginFile(const std::string& path);
 
 }  // namespace rt
