@@ -71,6 +71,7 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
       {"missing", [](std::string) { return std::nullopt; }},
       {"empty", [](std::string) { return std::string(); }},
       {"only the file header", [](std::string b) { return b.substr(0, 64); }},
+      {"cut after its first page", [](std::string b) { return b.substr(0, 4096); }},
       {"cut at 30000 bytes", [](std::string b) { return b.substr(0, 30000); }},
       {"another machine", [](std::string b) { return WithByte(b, 18, char(b.at(18) ^ 0x7F)); }},
       {"32-bit", [](std::string b) { return WithByte(b, 4, 1); }},  // ELFCLASS32
