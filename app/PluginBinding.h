@@ -44,7 +44,6 @@ class PluginProperty {
       : getter_{className, name, 1}, setter_{className, name, 0} {}
   T Get(rt::Object* object);
   void Set(rt::Object* object, const T& value);
-  bool GetterResolved() const { return getter_.resolved; }
 
  private:
   rt::PluginPropertyAccessor getter_, setter_;

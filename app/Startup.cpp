@@ -7,10 +7,6 @@
 #include "runtime/PluginHost.h"
 #include "runtime/Runtime.h"
 
-namespace {
-constexpr double kHostVersion = 2016.021;
-}
-
 void RuntimePerformInitializers() { MyMacUSBNotificationKWX::RegisterClass(); }
 
 void RuntimePerformFinalizers() { MainMenuBar::ReleaseInstance(); }
@@ -38,7 +34,7 @@ int _LateStartup() {
 
 void _Main() {
   try {
-    rt::RuntimeSetRBVersion(kHostVersion);
+    rt::RuntimeSetRBVersion(rt::kHostVersion);
     _EarlyStartup();
     rt::RunFrameworkInitialization(_LateStartup);
     rt::RuntimeRun();

@@ -21,22 +21,25 @@ class RuntimeException : public std::runtime_error {
   int errorNumber_;
 };
 
+// The runtime's exception classes below RuntimeException: the one list from which the classes
+// are declared here and made by name for plug-ins that create and raise them.
+#define RT_EXCEPTION_CLASSES(X)    \
+  X(NilObjectException)            \
+  X(OutOfBoundsException)          \
+  X(IOException)                   \
+  X(OutOfMemoryException)          \
+  X(IllegalCastException)          \
+  X(UnsupportedOperationException) \
+  X(KeyNotFoundException)          \
+  X(TypeMismatchException)
+
 #define RT_EXCEPTION_CLASS(Name)                             \
   class Name : public RuntimeException {                     \
    public:                                                   \
     using RuntimeException::RuntimeException;                \
     std::string ClassName() const override { return #Name; } \
   };
-
-RT_EXCEPTION_CLASS(NilObjectException)
-RT_EXCEPTION_CLASS(OutOfBoundsException)
-RT_EXCEPTION_CLASS(IOException)
-RT_EXCEPTION_CLASS(OutOfMemoryException)
-RT_EXCEPTION_CLASS(IllegalCastException)
-RT_EXCEPTION_CLASS(UnsupportedOperationException)
-RT_EXCEPTION_CLASS(KeyNotFoundException)
-RT_EXCEPTION_CLASS(TypeMismatchException)
-
+RT_EXCEPTION_CLASSES(RT_EXCEPTION_CLASS)
 #undef RT_EXCEPTION_CLASS
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include <CoreServices/Files.h>
 
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "runtime/Date.h"
@@ -39,8 +40,8 @@ void RegisterPluginVersion(int32_t) {
   // The record's first word carries the version the plug-in chose; nothing else depends on it.
 }
 
-void RegisterClassRecord(Word* rec) {
-  Guarded(false, [&] { return RegisterPluginClassRecord(rec); });
+void RegisterClass(REALclassDefinition* rec) {
+  Guarded(false, [&] { return RegisterPluginClassRecord(reinterpret_cast<Word*>(rec)); });
 }
 
 // --- objects and events ---
@@ -178,9 +179,9 @@ ObjectHandle GetTrueFolderItem(StringHandle path, int32_t pathMode) {
 }
 
 PluginFunction LoadGlobalMethod(const char*, const char* declaration) {
-  if (declaration &&
-      StrEqual(declaration, "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem"))
-    return reinterpret_cast<PluginFunction>(&GetTrueFolderItem);
+  using Row = REALHostMethodRow<REALHostMethod::GetTrueFolderItem>;
+  if (declaration && StrEqual(declaration, Row::kDeclaration))
+    return reinterpret_cast<PluginFunction>(static_cast<Row::Function>(&GetTrueFolderItem));
   return nullptr;
 }
 
@@ -204,9 +205,11 @@ int32_t ArrayUBound(ObjectHandle array) {
   return a ? a->UBound() : -1;
 }
 
+// Like the runtime classes' methods, the array procedures handed Nil in place of their array do
+// nothing.
 void ArraySet(ObjectHandle array, ObjectHandle value, int32_t index) {
   auto* a = dynamic_cast<ObjectArray*>(FromHandle(array));
-  if (!a) return KeepPendingException(std::make_exception_ptr(NilObjectException()));
+  if (!a) return;
   Guarded(0, [&] {
     a->SetItem(index, Ref<Object>::Borrow(FromHandle(value)));
     return 0;
@@ -215,12 +218,16 @@ void ArraySet(ObjectHandle array, ObjectHandle value, int32_t index) {
 
 void ArrayInsert(ObjectHandle array, int32_t index, ObjectHandle value) {
   auto* a = dynamic_cast<ObjectArray*>(FromHandle(array));
-  if (!a) return KeepPendingException(std::make_exception_ptr(NilObjectException()));
+  if (!a) return;
   Guarded(0, [&] {
     a->Insert(index, Ref<Object>::Borrow(FromHandle(value)));
     return 0;
   });
 }
+
+// The procedures have the types that the plug-ins call them by.
+static_assert(std::is_same_v<decltype(&ArraySet), REALArraySetProc>);
+static_assert(std::is_same_v<decltype(&ArrayInsert), REALArrayInsertProc>);
 
 PluginFunction ArraySetProc(ObjectHandle array) {
   return dynamic_cast<ObjectArray*>(FromHandle(array)) ? reinterpret_cast<PluginFunction>(&ArraySet)
@@ -273,47 +280,23 @@ ObjectHandle FolderItemFromParentFSRef(const FSRef* parent, const HFSUniStr255* 
   });
 }
 
-template <class F>
-PluginFunction Fn(F* f) {
-  return reinterpret_cast<PluginFunction>(f);
+// Offers a host function under every name of its callback's row; a function whose type is not
+// the row's does not compile.
+template <REALHostCallback C>
+void Offer(std::unordered_map<std::string, PluginFunction>& table,
+           typename REALHostCallbackRow<C>::Function f) {
+  for (const char* name : REALHostCallbackRow<C>::kNames)
+    table.emplace(name, reinterpret_cast<PluginFunction>(f));
 }
 
 const std::unordered_map<std::string, PluginFunction>& Callbacks() {
-  static const std::unordered_map<std::string, PluginFunction> table = {
-      {"REALGetRBVersion", Fn(&GetRBVersion)},
-      {"RegisterPluginVersion", Fn(&RegisterPluginVersion)},
-      {"PluginRegisterClass", Fn(&RegisterClassRecord)},
-      {"PluginNewInstance", Fn(&NewInstance)},
-      {"GetEventInstance", Fn(&GetEventInstance)},
-      {"REALLockObject", Fn(&LockObject)},
-      {"REALUnlockObject", Fn(&UnlockObject)},
-      {"REALLockString", Fn(&LockString)},
-      {"REALUnlockString", Fn(&UnlockString)},
-      {"REALBuildString", Fn(&BuildString)},
-      {"REALSetStringEncoding", Fn(&SetStringEncoding)},
-      {"REALSetPropValueString", Fn(&SetPropValueString)},
-      {"REALSetPropValueInteger", Fn(&SetPropValueInteger)},
-      {"REALSetPropValueInt", Fn(&SetPropValueInteger)},
-      {"RuntimeRaiseException", Fn(&RaiseException)},
-      {"REALLoadObjectMethod", Fn(&LoadObjectMethod)},
-      {"REALLoadGlobalMethod", Fn(&LoadGlobalMethod)},
-      {"StringToVariant", Fn(&StringToVariant)},
-      {"IntegerToVariant", Fn(&IntegerToVariant)},
-      {"Int32ToVariant", Fn(&IntegerToVariant)},
-      {"DoubleToVariant", Fn(&DoubleToVariant)},
-      {"BooleanToVariant", Fn(&BooleanToVariant)},
-      {"Int64ToVariant", Fn(&Int64ToVariant)},
-      {"RuntimeArrayCreateSingleDimBoundedArray", Fn(&CreateArray)},
-      {"RuntimeUBound", Fn(&ArrayUBound)},
-      {"PluginObjectArraySetProc", Fn(&ArraySetProc)},
-      {"RuntimeArrayDirectGetSetProc", Fn(&ArraySetProc)},
-      {"PluginObjectArrayInsertProc", Fn(&ArrayInsertProc)},
-      {"RuntimeArrayDirectGetInsertProc", Fn(&ArrayInsertProc)},
-      {"newMemoryBlock", Fn(&NewMemoryBlock)},
-      {"memoryBlockGetPtr", Fn(&MemoryBlockGetPtr)},
-      {"FolderItemFromFSSpec", Fn(&FolderItemFromFSSpec)},
-      {"REALFolderItemFromParentFSRef", Fn(&FolderItemFromParentFSRef)},
-  };
+  static const auto table = [] {
+    std::unordered_map<std::string, PluginFunction> t;
+#define RT_OFFER(slot, ...) Offer<REALHostCallback::slot>(t, &slot);
+    REAL_HOST_CALLBACKS(RT_OFFER)
+#undef RT_OFFER
+    return t;
+  }();
   return table;
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/Dictionary.h"
 #include "runtime/MemoryBlock.h"
 #include "runtime/PluginClasses.h"
+#include "runtime/PluginImage.h"
 #include "runtime/PluginValues.h"
 #include "runtime/Runtime.h"
 
@@ -30,13 +31,13 @@ HostState& State() {
 }
 
 // --- the runtime classes' methods as plug-ins call them ---
+// Handed Nil, or an object of another class, in place of their own object, they do nothing and
+// give Nil, as the callbacks do: a step of a plug-in that cannot be made is skipped, and a
+// raise here would end the program from inside a USB event.
 
 void DictionarySetValue(REALobjectOpaque* d, REALobjectOpaque* key, REALobjectOpaque* value) {
   auto* dict = dynamic_cast<Dictionary*>(FromHandle(d));
-  if (!dict) {
-    KeepPendingException(std::make_exception_ptr(NilObjectException()));
-    return;
-  }
+  if (!dict) return;
   detail::Guarded(0, [&] {
     dict->SetValue(VariantOf(FromHandle(key)), VariantOf(FromHandle(value)));
     return 0;
@@ -45,10 +46,7 @@ void DictionarySetValue(REALobjectOpaque* d, REALobjectOpaque* key, REALobjectOp
 
 REALobjectOpaque* DictionaryGetValue(REALobjectOpaque* d, REALobjectOpaque* key) {
   auto* dict = dynamic_cast<Dictionary*>(FromHandle(d));
-  if (!dict) {
-    KeepPendingException(std::make_exception_ptr(NilObjectException()));
-    return nullptr;
-  }
+  if (!dict) return nullptr;
   return detail::Guarded<REALobjectOpaque*>(nullptr, [&]() -> REALobjectOpaque* {
     Variant v = dict->Lookup(VariantOf(FromHandle(key)), Variant());
     if (v.IsNil()) return nullptr;
@@ -88,6 +86,13 @@ bool DateSetInteger(Object* o, std::string_view name, int32_t v) {
   return true;
 }
 
+// A method of a runtime class under its declaration; a function whose type is not the one the
+// plug-ins call it by does not compile.
+template <REALHostMethod M>
+ClassInfo::Method Method(typename REALHostMethodRow<M>::Function f) {
+  return {REALHostMethodRow<M>::kDeclaration, reinterpret_cast<PluginFunction>(f)};
+}
+
 ClassInfo RuntimeClass(std::string name, std::function<Ref<Object>()> factory) {
   ClassInfo c;
   c.kind = ClassInfo::Kind::Runtime;
@@ -115,29 +120,19 @@ void RuntimeInitExternalClasses() {
   auto& registry = ClassRegistry::Get();
 
   ClassInfo dict = RuntimeClass("Dictionary", [] { return Ref<Object>(New<Dictionary>()); });
-  dict.methods = {
-      {"Value(key As Variant, Assigns _value As Variant)",
-       reinterpret_cast<PluginFunction>(&DictionarySetValue)},
-      {"Value(key As Variant) As Variant", reinterpret_cast<PluginFunction>(&DictionaryGetValue)},
-  };
+  dict.methods = {Method<REALHostMethod::DictionarySetValue>(&DictionarySetValue),
+                  Method<REALHostMethod::DictionaryGetValue>(&DictionaryGetValue)};
   registry.Add(std::move(dict));
 
   ClassInfo date = RuntimeClass("Date", [] { return Ref<Object>(New<Date>()); });
-  date.methods = {
-      {"Year as Integer, Month as Integer = 1, Day as Integer = 1, hour as Integer = 0, "
-       "minute as Integer = 0, second as Integer = 0",
-       reinterpret_cast<PluginFunction>(&DateSet)}};
+  date.methods = {Method<REALHostMethod::DateSet>(&DateSet)};
   date.setInteger = DateSetInteger;
   registry.Add(std::move(date));
 
   registry.Add(RuntimeClass("MemoryBlock", [] { return Ref<Object>(New<MemoryBlock>(0)); }));
 
-  for (const char* name :
-       {"RuntimeException", "NilObjectException", "OutOfBoundsException", "IOException",
-        "OutOfMemoryException", "IllegalCastException", "UnsupportedOperationException",
-        "KeyNotFoundException", "TypeMismatchException"}) {
-    ClassInfo e = RuntimeClass(
-        name, [n = std::string(name)] { return Ref<Object>(New<ExceptionObject>(n)); });
+  for (const std::string& name : ExceptionClassNames()) {
+    ClassInfo e = RuntimeClass(name, [name] { return Ref<Object>(New<ExceptionObject>(name)); });
     e.setString = [](Object* o, std::string_view prop, HostString* v) {
       auto* ex = dynamic_cast<ExceptionObject*>(o);
       if (!ex || !StrEqual(prop, "Message")) return false;
@@ -169,6 +164,12 @@ bool RuntimeLoadPlugin(std::string_view fileName) {
 
   auto& s = State();
   if (s.loaded.count(path)) return true;
+  // The loader maps what a file's headers name and would fault on pages that a damaged file
+  // lacks; such a file is skipped like a missing one.  It is then loaded by its path, not
+  // through the checked descriptor: the folder is the program's own, written only by whoever
+  // installs the program, and the path keeps the library's name, which its $ORIGIN run path
+  // and the debuggers' symbol lookup rely on.
+  if (!IsLoadablePluginFile(path)) return false;
   void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!lib) return false;
   using Main = void (*)(PluginFunction(*)(const char*));

@@ -18,14 +18,9 @@ Maker MakerOf() {
 const std::map<std::string, Maker>& Makers() {
   static const std::map<std::string, Maker> makers = {
       {"RuntimeException", MakerOf<RuntimeException>()},
-      {"NilObjectException", MakerOf<NilObjectException>()},
-      {"OutOfBoundsException", MakerOf<OutOfBoundsException>()},
-      {"IOException", MakerOf<IOException>()},
-      {"OutOfMemoryException", MakerOf<OutOfMemoryException>()},
-      {"IllegalCastException", MakerOf<IllegalCastException>()},
-      {"UnsupportedOperationException", MakerOf<UnsupportedOperationException>()},
-      {"KeyNotFoundException", MakerOf<KeyNotFoundException>()},
-      {"TypeMismatchException", MakerOf<TypeMismatchException>()},
+#define RT_MAKER(Name) {#Name, MakerOf<Name>()},
+      RT_EXCEPTION_CLASSES(RT_MAKER)
+#undef RT_MAKER
   };
   return makers;
 }
@@ -45,6 +40,10 @@ std::exception_ptr ExceptionObject::ToException() const {
   return it->second(message_, errorNumber_);
 }
 
-bool IsExceptionClassName(const std::string& name) { return Makers().count(name) != 0; }
+std::vector<std::string> ExceptionClassNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, maker] : Makers()) names.push_back(name);
+  return names;
+}
 
 }  // namespace rt

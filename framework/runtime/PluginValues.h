@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "runtime/Object.h"
 #include "runtime/Variant.h"
@@ -41,7 +42,8 @@ class ExceptionObject : public Object {
   int32_t errorNumber_ = 0;
 };
 
-// Whether the runtime has an exception class of that name (the plug-ins may raise only these).
-bool IsExceptionClassName(const std::string& name);
+// The names of the runtime's exception classes, RuntimeException among them: the classes that
+// plug-ins create by name and raise.
+std::vector<std::string> ExceptionClassNames();
 
 }  // namespace rt

@@ -155,6 +155,50 @@ __CFRunLoop* NewLoop() {
   return rl;
 }
 
+using ItemList = std::vector<__CFRunLoop::Item> __CFRunLoop::*;
+
+// Adds a source or timer to one mode of a loop, once; true when it was not there yet.  The loop
+// holds a reference, and the item remembers the loop so that invalidating it can remove it.
+template <class T>
+bool AddItem(__CFRunLoop* rl, ItemList list, T* item, const std::string& mode) {
+  {
+    std::lock_guard lock(rl->mu);
+    for (auto& i : rl->*list)
+      if (i.object == item && i.mode == mode) return false;
+    item->Retain();
+    (rl->*list).push_back({mode, item});
+  }
+  std::lock_guard lock(g_loopsMu);
+  if (std::find(item->loops.begin(), item->loops.end(), rl) == item->loops.end())
+    item->loops.push_back(rl);
+  return true;
+}
+
+// Takes a source or timer out of one mode of a loop; true when it was there.  The caller drops
+// the loop's reference once it has told the item.
+template <class T>
+bool RemoveItem(__CFRunLoop* rl, ItemList list, T* item, const std::string& mode) {
+  bool found = false, stillThere = false;
+  {
+    std::lock_guard lock(rl->mu);
+    auto& items = rl->*list;
+    for (auto it = items.begin(); it != items.end();) {
+      if (it->object == item && it->mode == mode) {
+        it = items.erase(it);
+        found = true;
+      } else {
+        stillThere |= it->object == item;
+        ++it;
+      }
+    }
+  }
+  if (found && !stillThere) {
+    std::lock_guard lock(g_loopsMu);
+    item->loops.erase(std::remove(item->loops.begin(), item->loops.end(), rl), item->loops.end());
+  }
+  return found;
+}
+
 bool IsMainThread() { return ::syscall(SYS_gettid) == ::getpid(); }
 
 __CFRunLoop* Loop(CFTypeRef rl) { return tdecf::As<__CFRunLoop>(rl); }
@@ -429,18 +473,7 @@ void CFRunLoopAddSource(CFRunLoopRef rlRef, CFRunLoopSourceRef sourceRef, CFStri
   auto* rl = Loop(rlRef);
   auto* s = tdecf::As<__CFRunLoopSource>(sourceRef);
   if (!rl || !s || !s->valid) return;
-  std::string mode = ModeName(modeRef);
-  {
-    std::lock_guard lock(rl->mu);
-    for (auto& i : rl->sources)
-      if (i.object == s && i.mode == mode) return;
-    s->Retain();
-    rl->sources.push_back({mode, s});
-  }
-  {
-    std::lock_guard lock(g_loopsMu);
-    if (std::find(s->loops.begin(), s->loops.end(), rl) == s->loops.end()) s->loops.push_back(rl);
-  }
+  if (!AddItem(rl, &__CFRunLoop::sources, s, ModeName(modeRef))) return;
   if (s->context.schedule) s->context.schedule(s->context.info, rl, modeRef);
   rl->Wake();
 }
@@ -448,26 +481,7 @@ void CFRunLoopAddSource(CFRunLoopRef rlRef, CFRunLoopSourceRef sourceRef, CFStri
 void CFRunLoopRemoveSource(CFRunLoopRef rlRef, CFRunLoopSourceRef sourceRef, CFStringRef modeRef) {
   auto* rl = Loop(rlRef);
   auto* s = tdecf::As<__CFRunLoopSource>(sourceRef);
-  if (!rl || !s) return;
-  std::string mode = ModeName(modeRef);
-  bool found = false, stillThere = false;
-  {
-    std::lock_guard lock(rl->mu);
-    for (auto it = rl->sources.begin(); it != rl->sources.end();) {
-      if (it->object == s && it->mode == mode) {
-        it = rl->sources.erase(it);
-        found = true;
-      } else {
-        stillThere |= it->object == s;
-        ++it;
-      }
-    }
-  }
-  if (!found) return;
-  if (!stillThere) {
-    std::lock_guard lock(g_loopsMu);
-    s->loops.erase(std::remove(s->loops.begin(), s->loops.end(), rl), s->loops.end());
-  }
+  if (!rl || !s || !RemoveItem(rl, &__CFRunLoop::sources, s, ModeName(modeRef))) return;
   if (s->context.cancel) s->context.cancel(s->context.info, rl, modeRef);
   s->Release();
   rl->Wake();
@@ -540,44 +554,13 @@ void CFRunLoopAddTimer(CFRunLoopRef rlRef, CFRunLoopTimerRef timerRef, CFStringR
   auto* rl = Loop(rlRef);
   auto* t = tdecf::As<__CFRunLoopTimer>(timerRef);
   if (!rl || !t || !t->valid) return;
-  std::string mode = ModeName(modeRef);
-  {
-    std::lock_guard lock(rl->mu);
-    for (auto& i : rl->timers)
-      if (i.object == t && i.mode == mode) return;
-    t->Retain();
-    rl->timers.push_back({mode, t});
-  }
-  {
-    std::lock_guard lock(g_loopsMu);
-    if (std::find(t->loops.begin(), t->loops.end(), rl) == t->loops.end()) t->loops.push_back(rl);
-  }
-  rl->Wake();
+  if (AddItem(rl, &__CFRunLoop::timers, t, ModeName(modeRef))) rl->Wake();
 }
 
 void CFRunLoopRemoveTimer(CFRunLoopRef rlRef, CFRunLoopTimerRef timerRef, CFStringRef modeRef) {
   auto* rl = Loop(rlRef);
   auto* t = tdecf::As<__CFRunLoopTimer>(timerRef);
-  if (!rl || !t) return;
-  std::string mode = ModeName(modeRef);
-  bool found = false, stillThere = false;
-  {
-    std::lock_guard lock(rl->mu);
-    for (auto it = rl->timers.begin(); it != rl->timers.end();) {
-      if (it->object == t && it->mode == mode) {
-        it = rl->timers.erase(it);
-        found = true;
-      } else {
-        stillThere |= it->object == t;
-        ++it;
-      }
-    }
-  }
-  if (!found) return;
-  if (!stillThere) {
-    std::lock_guard lock(g_loopsMu);
-    t->loops.erase(std::remove(t->loops.begin(), t->loops.end(), rl), t->loops.end());
-  }
+  if (!rl || !t || !RemoveItem(rl, &__CFRunLoop::timers, t, ModeName(modeRef))) return;
   t->Release();
   rl->Wake();
 }

@@ -40,7 +40,7 @@ REALobjectStruct FolderItemOfExistingItem(const FSRef& ref) {
         REALBuildUnicodeString(path, int64_t(std::strlen(path)), kREALEncodingUTF8);
     if (!doneGetTrueFolderItem) {
       GetTrueFolderItem = reinterpret_cast<REALGetTrueFolderItemProc>(REALLoadFrameworkMethod(
-          "GetTrueFolderItem(path As String, pathMode As Integer) As FolderItem"));
+          REALHostMethodRow<REALHostMethod::GetTrueFolderItem>::kDeclaration));
       doneGetTrueFolderItem = true;
     }
     REALobjectStruct item = GetTrueFolderItem ? GetTrueFolderItem(text, kNativePathMode) : nullptr;
@@ -188,11 +188,8 @@ REALobjectStruct ConvertDate(CFDateRef date) {
   const int32_t second = int32_t(std::trunc(g.second));
   REALobjectStruct d = REALnewInstance("Date");
   if (!d) return nullptr;
-  using Set = void (*)(REALobjectStruct, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
-  auto set = reinterpret_cast<Set>(REALLoadObjectMethod(
-      d,
-      "Year as Integer, Month as Integer = 1, Day as Integer = 1, hour as Integer = 0, "
-      "minute as Integer = 0, second as Integer = 0"));
+  using Row = REALHostMethodRow<REALHostMethod::DateSet>;
+  auto set = reinterpret_cast<Row::Function>(REALLoadObjectMethod(d, Row::kDeclaration));
   if (set) {
     set(d, year, month, day, hour, minute, second);
   } else {
@@ -233,8 +230,8 @@ void MyCFDictionaryApplierFunction(const void* key, const void* value, void* con
   REALobjectStruct hostKey = GetCFTypeAsVariant(key);
   if (dict != LastDictionary) {
     LastDictionary = dict;
-    LastDictionarySetter = reinterpret_cast<REALDictionarySetter>(
-        REALLoadObjectMethod(dict, "Value(key As Variant, Assigns _value As Variant)"));
+    LastDictionarySetter = reinterpret_cast<REALDictionarySetter>(REALLoadObjectMethod(
+        dict, REALHostMethodRow<REALHostMethod::DictionarySetValue>::kDeclaration));
   }
   if (LastDictionarySetter) LastDictionarySetter(dict, hostKey, hostValue);
   if (hostKey) REALUnlockObject(hostKey);

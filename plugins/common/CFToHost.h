@@ -6,9 +6,8 @@
 
 #include "REALplugin.h"
 
-typedef void (*REALDictionarySetter)(REALobjectStruct dictionary, REALobjectStruct key,
-                                     REALobjectStruct value);
-typedef REALobjectStruct (*REALGetTrueFolderItemProc)(REALstringStruct path, int32_t pathMode);
+using REALDictionarySetter = REALHostMethodRow<REALHostMethod::DictionarySetValue>::Function;
+using REALGetTrueFolderItemProc = REALHostMethodRow<REALHostMethod::GetTrueFolderItem>::Function;
 
 // The host Dictionary being filled and its setter, looked up once per dictionary.  Whoever
 // applies MyCFDictionaryApplierFunction sets LastDictionary to null afterwards.

@@ -1,8 +1,8 @@
 #include "PluginMain.h"
 
-#include <array>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 #include "HostCallbacks.h"
@@ -28,6 +28,19 @@ REALword* CutRows(const void* rows, REALword count, size_t fullWidth, size_t wid
 
 constexpr size_t kWords = sizeof(REALword);
 
+template <class Full, class Old>
+Old* CutRecords(const Full* rows, REALword count) {
+  return reinterpret_cast<Old*>(CutRows(rows, count, sizeof(Full) / kWords, sizeof(Old) / kWords));
+}
+
+// A callback asked for at each call, not cached: the entry asks for the version callbacks once.
+template <REALHostCallback S>
+typename REALHostCallbackRow<S>::Function Ask(REALResolver resolver) {
+  static_assert(std::size(REALHostCallbackRow<S>::kNames) == 1);
+  return reinterpret_cast<typename REALHostCallbackRow<S>::Function>(
+      resolver(REALHostCallbackRow<S>::kNames[0]));
+}
+
 }  // namespace
 
 int32_t NegotiateInterfaceVersion(double v) {
@@ -41,8 +54,7 @@ int32_t NegotiateInterfaceVersion(double v) {
 REALword RoundInstanceSize(REALword size) { return (size + 15) & ~REALword(15); }
 
 REALproperty9* FixProperties(const REALproperty* records, REALword count) {
-  return reinterpret_cast<REALproperty9*>(
-      CutRows(records, count, sizeof(REALproperty) / kWords, sizeof(REALproperty9) / kWords));
+  return CutRecords<REALproperty, REALproperty9>(records, count);
 }
 
 REALword EventWord(const REALevent& event) {
@@ -56,10 +68,9 @@ REALword EventWord(const REALevent& event) {
 void PluginMainWithClass(REALResolver resolver, REALclassDefinition* cls) {
   gResolver = resolver;
   if (!resolver) return;
-  if (auto version = reinterpret_cast<double (*)()>(resolver("REALGetRBVersion")))
-    gHostVersion = version();
+  if (auto version = Ask<REALHostCallback::GetRBVersion>(resolver)) gHostVersion = version();
   CurrentREALControlVersion = NegotiateInterfaceVersion(gHostVersion);
-  if (auto tell = reinterpret_cast<void (*)(int32_t)>(resolver("RegisterPluginVersion")))
+  if (auto tell = Ask<REALHostCallback::RegisterPluginVersion>(resolver))
     tell(CurrentREALControlVersion);
 
   cls->dataSize = RoundInstanceSize(cls->dataSize);
@@ -70,40 +81,41 @@ void PluginMainWithClass(REALResolver resolver, REALclassDefinition* cls) {
     return;
   }
 
-  // Interface 9: the old layout, shorter rows throughout.
-  std::array<REALword, kREALclassWords9> old{};
-  const auto* full = reinterpret_cast<const REALword*>(cls);
-  old[0] = REALword(CurrentREALControlVersion);
-  for (size_t k = 1; k <= 6; ++k) old[k] = full[k];  // name to destructor
-  old[7] = reinterpret_cast<REALword>(FixProperties(cls->properties, cls->propertyCount));
-  old[8] = cls->propertyCount;
-  old[9] = reinterpret_cast<REALword>(CutRows(cls->methods, cls->methodCount,
-                                              sizeof(REALmethodDefinition) / kWords,
-                                              sizeof(REALmethodDefinition9) / kWords));
-  old[10] = cls->methodCount;
-  auto* events = reinterpret_cast<REALevent9*>(CutRows(
-      cls->events, cls->eventCount, sizeof(REALevent) / kWords, sizeof(REALevent9) / kWords));
+  // Interface 9: the old layout, shorter rows throughout.  Its class record is the current
+  // one cut after sharedMethodCount, with the words of the list at 64 left 0.
+  REALclassDefinition old{};
+  old.version = REALword(CurrentREALControlVersion);
+  old.name = cls->name;
+  old.superName = cls->superName;
+  old.dataSize = cls->dataSize;
+  old.dataOffset = cls->dataOffset;
+  old.constructor = cls->constructor;
+  old.destructor = cls->destructor;
+  old.properties =
+      reinterpret_cast<REALproperty*>(FixProperties(cls->properties, cls->propertyCount));
+  old.propertyCount = cls->propertyCount;
+  old.methods = reinterpret_cast<REALmethodDefinition*>(
+      CutRecords<REALmethodDefinition, REALmethodDefinition9>(cls->methods, cls->methodCount));
+  old.methodCount = cls->methodCount;
+  auto* events = CutRecords<REALevent, REALevent9>(cls->events, cls->eventCount);
   for (REALword k = 0; events && k < cls->eventCount; ++k)
     cls->events[k].eventWord = reinterpret_cast<REALword>(&events[k]);
-  old[11] = reinterpret_cast<REALword>(events);
-  old[12] = cls->eventCount;
-  old[13] = full[13];
-  old[14] = full[14];
-  old[15] = full[15];
-  old[16] = 0;
-  old[17] = 0;
-  old[18] = reinterpret_cast<REALword>(CutRows(cls->constants, cls->constantCount,
-                                               sizeof(REALconstant) / kWords,
-                                               sizeof(REALconstant9) / kWords));
-  old[19] = cls->constantCount;
-  old[20] = cls->flags;
-  old[21] =
-      reinterpret_cast<REALword>(FixProperties(cls->sharedProperties, cls->sharedPropertyCount));
-  old[22] = cls->sharedPropertyCount;
-  old[23] = reinterpret_cast<REALword>(CutRows(cls->sharedMethods, cls->sharedMethodCount,
-                                               sizeof(REALmethodDefinition) / kWords,
-                                               sizeof(REALmethodDefinition9) / kWords));
-  old[24] = cls->sharedMethodCount;
-  std::memcpy(cls, old.data(), sizeof old);
+  old.events = reinterpret_cast<REALevent*>(events);
+  old.eventCount = cls->eventCount;
+  old.list52 = cls->list52;
+  old.list52Count = cls->list52Count;
+  old.pointer60 = cls->pointer60;
+  old.constants = reinterpret_cast<REALconstant*>(
+      CutRecords<REALconstant, REALconstant9>(cls->constants, cls->constantCount));
+  old.constantCount = cls->constantCount;
+  old.flags = cls->flags;
+  old.sharedProperties = reinterpret_cast<REALproperty*>(
+      FixProperties(cls->sharedProperties, cls->sharedPropertyCount));
+  old.sharedPropertyCount = cls->sharedPropertyCount;
+  old.sharedMethods = reinterpret_cast<REALmethodDefinition*>(
+      CutRecords<REALmethodDefinition, REALmethodDefinition9>(cls->sharedMethods,
+                                                              cls->sharedMethodCount));
+  old.sharedMethodCount = cls->sharedMethodCount;
+  std::memcpy(static_cast<void*>(cls), &old, kREALclassWords9 * kWords);
   REALRegisterClass(cls);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "CFToHost.h"
 #include "DeviceQueries.h"
@@ -203,11 +204,11 @@ REALclassDefinition IOUSBNotificationClass = {
     .constructor = nullptr,
     .destructor = IOUSBNotificationDestructor,
     .properties = IOUSBNotificationProperties,
-    .propertyCount = 1,
+    .propertyCount = std::size(IOUSBNotificationProperties),
     .methods = IOUSBNotificationMethods,
-    .methodCount = 1,
+    .methodCount = std::size(IOUSBNotificationMethods),
     .events = Events,
-    .eventCount = 2,
+    .eventCount = std::size(Events),
     .list52 = nullptr,
     .list52Count = 0,
     .pointer60 = nullptr,
@@ -219,7 +220,7 @@ REALclassDefinition IOUSBNotificationClass = {
     .sharedProperties = nullptr,
     .sharedPropertyCount = 0,
     .sharedMethods = SharedMethods,
-    .sharedMethodCount = 4,
+    .sharedMethodCount = std::size(SharedMethods),
     .reserved = {},
 };
 

@@ -189,20 +189,6 @@ void MacUSBDeviceConstructor(REALobjectStruct self) {
   Data(self)->children = REALCreateArray(kObjectArrayType, -1);
 }
 
-void MacUSBDeviceDestructor(REALobjectStruct self) {
-  DeviceData* d = Data(self);
-  if (d->children) REALUnlockObject(d->children);
-  d->children = nullptr;
-  for (REALstringStruct DeviceData::*s :
-       {&DeviceData::Name, &DeviceData::Path, &DeviceData::ClassName, &DeviceData::VendorName,
-        &DeviceData::ProductName, &DeviceData::SerialNumber}) {
-    if (d->*s) REALUnlockString(d->*s);
-    d->*s = nullptr;
-  }
-  if (d->Properties) REALUnlockObject(d->Properties);
-  d->Properties = nullptr;
-}
-
 #define FIELD(name, type)                                                                         \
   {                                                                                               \
     nullptr, #name, type, 6, kREALDirectAccess, kREALDirectAccess, offsetof(DeviceData, name), {} \
@@ -233,6 +219,25 @@ REALproperty MacUSBDeviceProperties[] = {
     FIELD(Properties, "Dictionary"),
 };
 #undef FIELD
+
+// Drops what the node holds: its children and every String or object property in the table.
+void MacUSBDeviceDestructor(REALobjectStruct self) {
+  DeviceData* d = Data(self);
+  if (d->children) REALUnlockObject(d->children);
+  d->children = nullptr;
+  for (const REALproperty& p : MacUSBDeviceProperties) {
+    void* field = reinterpret_cast<char*>(d) + p.param;
+    if (std::strcmp(p.type, "String") == 0) {
+      auto* s = static_cast<REALstringStruct*>(field);
+      if (*s) REALUnlockString(*s);
+      *s = nullptr;
+    } else if (std::strcmp(p.type, "Integer") != 0) {
+      auto* o = static_cast<REALobjectStruct*>(field);
+      if (*o) REALUnlockObject(*o);
+      *o = nullptr;
+    }
+  }
+}
 
 REALmethodDefinition MacUSBDeviceMethods[] = {
     {REALfunction(&GetChildren), nullptr, "children as MacUSBDeviceKWX()", 4, {}},

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,63 @@ TEST_F(RunLoopTest, TimersFireWhenDueAndStopEndsTheRun) {
   CFRunLoopTimerInvalidate(t2);
   CFRelease(t1);
   CFRelease(t2);
+}
+
+// Sources and timers alike: in a mode once however often they are added, out of it only when
+// removed from that mode, with the loop's reference taken and given back; a source is told of
+// each.
+TEST_F(RunLoopTest, AddedOncePerModeAndRemovedFromThatModeOnly) {
+  struct Told {
+    int scheduled = 0, cancelled = 0;
+  } told;
+  CFRunLoopSourceContext ctx{};
+  ctx.info = &told;
+  ctx.schedule = [](void* info, CFRunLoopRef, CFStringRef) {
+    ++static_cast<Told*>(info)->scheduled;
+  };
+  ctx.cancel = [](void* info, CFRunLoopRef, CFStringRef) { ++static_cast<Told*>(info)->cancelled; };
+  CFRunLoopSourceRef source = CFRunLoopSourceCreate(nullptr, 0, &ctx);
+  CFRunLoopTimerRef timer = CFRunLoopTimerCreate(
+      nullptr, CFAbsoluteTimeGetCurrent() + 3600, 0, 0, 0, [](CFRunLoopTimerRef, void*) {},
+      nullptr);
+  CFRunLoopRef main = CFRunLoopGetMain();
+  const CFStringRef other = kTDERunLoopModalMode;
+
+  struct Kind {
+    const char* what;
+    CFTypeRef item;
+    std::function<void(CFStringRef)> add, remove;
+  } kinds[] = {
+      {"source", source, [&](CFStringRef m) { CFRunLoopAddSource(main, source, m); },
+       [&](CFStringRef m) { CFRunLoopRemoveSource(main, source, m); }},
+      {"timer", timer, [&](CFStringRef m) { CFRunLoopAddTimer(main, timer, m); },
+       [&](CFStringRef m) { CFRunLoopRemoveTimer(main, timer, m); }},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.what);
+    k.add(kCFRunLoopDefaultMode);
+    k.add(kCFRunLoopDefaultMode);
+    EXPECT_EQ(CFGetRetainCount(k.item), 2);
+    k.add(other);
+    EXPECT_EQ(CFGetRetainCount(k.item), 3);
+    k.remove(kCFRunLoopCommonModes);  // a mode it was never added to
+    EXPECT_EQ(CFGetRetainCount(k.item), 3);
+    k.remove(kCFRunLoopDefaultMode);
+    EXPECT_EQ(CFGetRetainCount(k.item), 2);
+    k.remove(kCFRunLoopDefaultMode);
+    EXPECT_EQ(CFGetRetainCount(k.item), 2);
+    k.remove(other);
+    EXPECT_EQ(CFGetRetainCount(k.item), 1);
+  }
+  EXPECT_EQ(told.scheduled, 2);
+  EXPECT_EQ(told.cancelled, 2);
+  EXPECT_FALSE(CFRunLoopContainsSource(main, source, kCFRunLoopDefaultMode));
+  // Removed from every mode, neither is the loop's any more: invalidating touches no loop.
+  CFRunLoopSourceInvalidate(source);
+  CFRunLoopTimerInvalidate(timer);
+  EXPECT_EQ(told.cancelled, 2);
+  CFRelease(source);
+  CFRelease(timer);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The plug-in host and the plug-ins' support code meeting for real: test plug-ins built from
 // plugins/common, loaded with dlopen, their objects made, read, written, fired and freed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "runtime/Dictionary.h"
+#include "runtime/MemoryBlock.h"
 #include "runtime/ObjectArray.h"
 #include "runtime/PluginClasses.h"
 #include "runtime/PluginHost.h"
@@ -62,7 +66,12 @@ class PluginHostTest : public testing::Test {
 };
 
 TEST_F(PluginHostTest, LoadsOnlyFromThePluginFolder) {
-  EXPECT_TRUE(rt::RuntimeLoadPlugin("testwidget.dylib"));  // already loaded: not run again
+  // Already loaded, by either spelling of its name: its entry is not run again.
+  auto mainRuns = Entry("TestWidget.MainRuns as integer");
+  EXPECT_EQ(rt::CallPluginEntry<int32_t>(mainRuns), 1);
+  EXPECT_TRUE(rt::RuntimeLoadPlugin("testwidget.dylib"));
+  EXPECT_TRUE(rt::RuntimeLoadPlugin("testwidget.so"));
+  EXPECT_EQ(rt::CallPluginEntry<int32_t>(mainRuns), 1);
   EXPECT_FALSE(rt::RuntimeLoadPlugin("nosuch.dylib"));
   EXPECT_FALSE(rt::RuntimeLoadPlugin("../test-plugins/testwidget.so"));
   EXPECT_FALSE(rt::RuntimeLoadPlugin(TDE_TEST_PLUGIN_DIR "/testwidget.so"));
@@ -78,6 +87,37 @@ TEST_F(PluginHostTest, LoadsOnlyFromThePluginFolder) {
   EXPECT_FALSE(rt::RuntimeLoadPlugin("oldwidget.dylib"));
   std::filesystem::current_path(cwd);
   rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
+}
+
+// A damaged library is refused before the loader maps it, as a missing one is.
+TEST_F(PluginHostTest, DamagedLibrariesAreSkipped) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("tde-damaged-plugins-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ifstream in(TDE_TEST_PLUGIN_DIR "/testwidget.so", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 8192u);
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  };
+  std::string otherMachine = whole;
+  otherMachine[18] = char(otherMachine[18] ^ 0x7F);  // e_machine
+  std::string thirtyTwoBit = whole;
+  thirtyTwoBit[4] = 1;  // ELFCLASS32
+  write("empty.so", "");
+  write("header.so", whole.substr(0, 64));
+  write("page.so", whole.substr(0, 4096));  // its code lies further on
+  write("othermachine.so", otherMachine);
+  write("thirtytwo.so", thirtyTwoBit);
+  std::filesystem::create_directory(folder / "folder.so");
+  ASSERT_EQ(::mkfifo((folder / "pipe.so").c_str(), 0600), 0);  // would block a plain open
+
+  rt::SetPluginFolder(folder);
+  for (const char* name :
+       {"empty", "header", "page", "othermachine", "thirtytwo", "folder", "pipe"})
+    EXPECT_FALSE(rt::RuntimeLoadPlugin(std::string(name) + ".dylib")) << name;
+  rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PluginHostTest, EntrypointsBySignature) {
@@ -238,6 +278,45 @@ TEST_F(PluginHostTest, RaisedExceptionsReachTheCallerOnReturn) {
   EXPECT_THROW(rt::CallPluginEntry<void>(Entry("TestWidget.Fire(value as integer)"), H(angry), 1),
                rt::IOException);
   EXPECT_EQ(rt::intGetter(angry.get(), rt::GetPluginPropertyParam("TestWidget", "Count", 1)), 0);
+}
+
+// The runtime classes' methods and the array procedures, found through a live object and
+// handed Nil (or another class) in its place, do nothing and raise nothing (TearDown checks).
+TEST_F(PluginHostTest, RoutinesHandedNilInPlaceOfTheirObjectDoNothing) {
+  auto load = reinterpret_cast<PluginFunction (*)(Obj, const char*)>(
+      rt::PluginResolve("REALLoadObjectMethod"));
+  auto setProc =
+      reinterpret_cast<PluginFunction (*)(Obj)>(rt::PluginResolve("PluginObjectArraySetProc"));
+  auto insertProc =
+      reinterpret_cast<PluginFunction (*)(Obj)>(rt::PluginResolve("PluginObjectArrayInsertProc"));
+  ASSERT_TRUE(load && setProc && insertProc);
+  auto dict = rt::New<rt::Dictionary>();
+  auto date = rt::NewInstanceOf("Date");
+  auto array = rt::New<rt::ObjectArray>(0);
+  auto setValue = reinterpret_cast<void (*)(Obj, Obj, Obj)>(
+      load(H(dict), "Value(key As Variant, Assigns _value As Variant)"));
+  auto getValue =
+      reinterpret_cast<Obj (*)(Obj, Obj)>(load(H(dict), "Value(key As Variant) As Variant"));
+  auto setDate =
+      reinterpret_cast<void (*)(Obj, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>(
+          load(H(date),
+               "Year as Integer, Month as Integer = 1, Day as Integer = 1, hour as Integer = 0, "
+               "minute as Integer = 0, second as Integer = 0"));
+  auto set = reinterpret_cast<void (*)(Obj, Obj, int32_t)>(setProc(H(array)));
+  auto insert = reinterpret_cast<void (*)(Obj, int32_t, Obj)>(insertProc(H(array)));
+  ASSERT_TRUE(setValue && getValue && setDate && set && insert);
+
+  auto block = rt::New<rt::MemoryBlock>(4);
+  for (Obj wrong : {Obj(nullptr), H(block)}) {
+    setValue(wrong, H(dict), H(dict));
+    EXPECT_EQ(getValue(wrong, H(dict)), nullptr);
+    setDate(wrong, 2001, 1, 1, 0, 0, 0);
+    set(wrong, H(dict), 0);
+    insert(wrong, 0, H(dict));
+  }
+  EXPECT_EQ(dict->Count(), 0);
+  EXPECT_EQ(array->UBound(), 0);
+  EXPECT_FALSE(array->Item(0));
 }
 
 TEST_F(PluginHostTest, RunLoopExceptionsGoToTheUnhandledReport) {

@@ -24,6 +24,15 @@ std::string Utf8(CFTypeRef s) {
   return buf;
 }
 
+// A string or number property as text; "(none)" for none.
+std::string Shown(CFTypeRef v) {
+  int64_t n = 0;
+  if (v && CFGetTypeID(v) == CFNumberGetTypeID() &&
+      CFNumberGetValue(static_cast<CFNumberRef>(v), kCFNumberSInt64Type, &n))
+    return std::to_string(n);
+  return Utf8(v);
+}
+
 int64_t Number(CFDictionaryRef d, const char* key) {
   CFStringRef k = CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8);
   const void* v = CFDictionaryGetValue(d, k);
@@ -147,11 +156,32 @@ TEST_F(UsbIOKit, TheRegistryShowsTheAdapterInBothPlanes) {
   if (bsd) CFRelease(bsd);
   EXPECT_EQ(IORegistryEntrySearchCFProperty(dev, kIOServicePlane, CFSTR("BSD Name"), nullptr, 0),
             nullptr);
-  CFTypeRef up =
-      IORegistryEntrySearchCFProperty(ttys[0], kIOServicePlane, CFSTR("idVendor"), nullptr,
-                                      kIORegistryIterateRecursively | kIORegistryIterateParents);
-  EXPECT_NE(up, nullptr);
-  if (up) CFRelease(up);
+  // Upwards from the tty, the nearest entry holding the key answers: the tty itself, its
+  // interface, then the device.  Downwards from the interface, the tty answers.
+  struct {
+    io_object_t from;
+    const char* key;
+    IOOptionBits options;
+    std::string found;
+  } searches[] = {
+      {ttys[0], "BSD Name", kIORegistryIterateParents, "ttyUSB0"},
+      {ttys[0], "bInterfaceClass", kIORegistryIterateParents, std::to_string(0xFF)},
+      {ttys[0], "USB Interface Name", kIORegistryIterateParents, "FT230X Basic UART"},
+      {ttys[0], "idVendor", kIORegistryIterateParents, std::to_string(0x0403)},
+      {ttys[0], "USB Serial Number", kIORegistryIterateParents, "A1B2C3"},
+      {ttys[0], "No Such Key", kIORegistryIterateParents, "(none)"},
+      {interfaces[0], "BSD Name", kIORegistryIterateParents, "(none)"},
+      {interfaces[0], "idProduct", kIORegistryIterateParents, std::to_string(0x6015)},
+      {interfaces[0], "BSD Name", 0, "ttyUSB0"},
+  };
+  for (const auto& s : searches) {
+    CFStringRef key = CFStringCreateWithCString(nullptr, s.key, kCFStringEncodingUTF8);
+    CFTypeRef v = IORegistryEntrySearchCFProperty(s.from, kIOServicePlane, key, nullptr,
+                                                  kIORegistryIterateRecursively | s.options);
+    EXPECT_EQ(Shown(v), s.found) << s.key;
+    if (v) CFRelease(v);
+    CFRelease(key);
+  }
 
   EXPECT_EQ(IORegistryEntryGetChildIterator(dev, "IODeviceTree", nullptr), kIOReturnBadArgument);
   for (io_object_t o : ttys) IOObjectRelease(o);

@@ -5,11 +5,11 @@
 #include <IOKit/IOKitLib.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "DynamicSymbols.h"
 #include "UsbTestSupport.h"
 #include "runtime/Dictionary.h"
 #include "runtime/ObjectArray.h"
@@ -325,21 +325,10 @@ TEST_F(UsbPlugins, ARetainedHandleOutlivesItsEventUntilReleased) {
 }
 
 TEST(UsbPluginExports, OnlyThePluginMainIsExported) {
-  for (const char* name : {"usbtree.so", "usbnotify.so"}) {
-    std::string command =
-        std::string("nm -D --defined-only '") + TDE_TEST_PLUGIN_DIR + "/" + name + "'";
-    FILE* p = ::popen(command.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::vector<std::string> symbols;
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) {
-      std::string s(line);
-      while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-      if (!s.empty()) symbols.push_back(s.substr(s.find_last_of(' ') + 1));
-    }
-    EXPECT_EQ(::pclose(p), 0) << command;
-    EXPECT_EQ(symbols, std::vector<std::string>{"REALPluginMain"}) << name;
-  }
+  for (const char* name : {"usbtree.so", "usbnotify.so"})
+    EXPECT_EQ(DefinedDynamicSymbols(std::string(TDE_TEST_PLUGIN_DIR) + "/" + name),
+              std::vector<std::string>{"REALPluginMain"})
+        << name;
 }
 
 }  // namespace

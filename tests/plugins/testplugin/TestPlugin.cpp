@@ -5,6 +5,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <cstddef>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -130,6 +131,10 @@ void Fail(REALobjectStruct, int32_t kind) {
 
 void Nothing(REALobjectStruct) {}
 
+// How many times the host has run the library's entry.
+int32_t gMainRuns = 0;
+int32_t MainRuns() { return gMainRuns; }
+
 REALproperty WidgetProperties[] = {
     {nullptr,
      "Count",
@@ -169,6 +174,7 @@ REALmethodDefinition WidgetMethods[] = {
 
 REALmethodDefinition WidgetSharedMethods[] = {
     {REALfunction(&Make), nullptr, "Make(count as integer) as " TEST_CLASS_NAME, 4, {}},
+    {REALfunction(&MainRuns), nullptr, "MainRuns as integer", 4, {}},
 };
 
 REALconstant WidgetConstants[] = {{"kAnswer = 42", {}}};
@@ -181,32 +187,37 @@ REALevent WidgetEvents[] = {
     {"Gone(name as string)", 0, {}},
 };
 
-REALclassDefinition WidgetClass = {13,
-                                   TEST_CLASS_NAME,
-                                   nullptr,
-                                   sizeof(WidgetData),
-                                   0,
-                                   Construct,
-                                   Destruct,
-                                   WidgetProperties,
-                                   3,
-                                   WidgetMethods,
-                                   7,
-                                   WidgetEvents,
-                                   2,
-                                   nullptr,
-                                   0,
-                                   nullptr,
-                                   nullptr,
-                                   0,
-                                   WidgetConstants,
-                                   1,
-                                   4,
-                                   nullptr,
-                                   0,
-                                   WidgetSharedMethods,
-                                   1,
-                                   {}};
+REALclassDefinition WidgetClass = {
+    .version = 13,
+    .name = TEST_CLASS_NAME,
+    .superName = nullptr,
+    .dataSize = sizeof(WidgetData),
+    .dataOffset = 0,
+    .constructor = Construct,
+    .destructor = Destruct,
+    .properties = WidgetProperties,
+    .propertyCount = std::size(WidgetProperties),
+    .methods = WidgetMethods,
+    .methodCount = std::size(WidgetMethods),
+    .events = WidgetEvents,
+    .eventCount = std::size(WidgetEvents),
+    .list52 = nullptr,
+    .list52Count = 0,
+    .pointer60 = nullptr,
+    .list64 = nullptr,
+    .list64Count = 0,
+    .constants = WidgetConstants,
+    .constantCount = std::size(WidgetConstants),
+    .flags = 4,
+    .sharedProperties = nullptr,
+    .sharedPropertyCount = 0,
+    .sharedMethods = WidgetSharedMethods,
+    .sharedMethodCount = std::size(WidgetSharedMethods),
+    .reserved = {},
+};
 }  // namespace
 
-REAL_PLUGIN_MAIN(WidgetClass)
+extern "C" __attribute__((visibility("default"))) void REALPluginMain(REALResolver r) {
+  ++gMainRuns;
+  PluginMainWithClass(r, &WidgetClass);
+}

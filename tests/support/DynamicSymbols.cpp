@@ -1,0 +1,23 @@
+#include "DynamicSymbols.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+std::vector<std::string> DefinedDynamicSymbols(const std::string& library) {
+  std::vector<std::string> names;
+  const std::string command = "nm -D --defined-only '" + library + "'";
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) {
+    ADD_FAILURE() << "cannot run " << command;
+    return names;
+  }
+  char line[512];
+  while (std::fgets(line, sizeof line, p)) {
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    if (!s.empty()) names.push_back(s.substr(s.find_last_of(' ') + 1));
+  }
+  EXPECT_EQ(::pclose(p), 0) << command;
+  return names;
+}
