@@ -35,7 +35,7 @@ std::list<std::unique_ptr<Window>>& OpenList() {
 GroupBox* ContainerOf(const Window& w, const RectControl& rc) {
   if (rc.InitialParent().empty()) return nullptr;
   auto* box = dynamic_cast<GroupBox*>(w._ControlByName(rc.InitialParent()));
-  return box == &rc ? nullptr : box;
+  return box && box != &rc && box->_Widget() ? box : nullptr;
 }
 
 // The window's controls with a place, each after the group boxes around it and otherwise in
@@ -45,7 +45,7 @@ std::vector<RectControl*> ContainersFirst(const Window& w) {
   const size_t most = w.Controls().size();
   for (auto& c : w.Controls()) {
     auto* rc = dynamic_cast<RectControl*>(c.get());
-    if (!rc) continue;
+    if (!rc || !rc->_Widget()) continue;  // its widget has gone with the window's
     size_t depth = 0;
     for (GroupBox* box = ContainerOf(w, *rc); box && depth <= most; box = ContainerOf(w, *box))
       ++depth;
