@@ -1,6 +1,7 @@
 #include "gui/Control.h"
 
 #include <QCursor>
+#include <QPointer>
 #include <QWidget>
 
 #include "gui/Window.h"
@@ -8,15 +9,25 @@
 Control::Control() = default;
 Control::~Control() = default;
 
-RectControl::RectControl(QWidget* widget, int index) : Control(index), widget_(widget) {
-  widget_->setProperty("tdeControl", QVariant::fromValue(static_cast<void*>(this)));
+namespace fw {
+struct WidgetWatch {
+  QPointer<QWidget> widget;
+};
+}  // namespace fw
+
+RectControl::RectControl(QWidget* widget, int index)
+    : Control(index), widget_(std::make_unique<fw::WidgetWatch>(widget)) {
+  widget->setProperty("tdeControl", QVariant::fromValue(static_cast<void*>(this)));
 }
 
 RectControl::~RectControl() {
-  // The window destroys its controls last-created first, so a group box outlives the
-  // controls it contains and each widget is deleted once.
-  delete widget_;
+  // A placed widget has gone with its window's widgets, whichever group box held it, before
+  // the window destroys its controls.  What is left is a widget that no window took, or one
+  // whose control goes while its window stays: deleting it takes it out of its parent too.
+  delete widget_->widget.data();
 }
+
+QWidget* RectControl::_Widget() const { return widget_->widget.data(); }
 
 void RectControl::SetBounds(int left, int top, int width, int height) {
   left_ = curLeft_ = left;
@@ -26,7 +37,7 @@ void RectControl::SetBounds(int left, int top, int width, int height) {
   if (auto* w = Window())
     w->_ApplyLocks();
   else
-    widget_->setGeometry(left, top, width, height);
+    _Widget()->setGeometry(left, top, width, height);
 }
 
 void RectControl::SetLocks(bool left, bool top, bool right, bool bottom) {
@@ -41,33 +52,33 @@ void RectControl::SetInitialParent(const String& groupBoxName) {
   if (auto* w = Window()) w->_ApplyLocks();
 }
 
-bool RectControl::Visible() const { return !widget_->isHidden(); }
-void RectControl::SetVisible(bool v) { widget_->setVisible(v); }
-bool RectControl::Enabled() const { return widget_->isEnabled(); }
-void RectControl::SetEnabled(bool e) { widget_->setEnabled(e); }
+bool RectControl::Visible() const { return !_Widget()->isHidden(); }
+void RectControl::SetVisible(bool v) { _Widget()->setVisible(v); }
+bool RectControl::Enabled() const { return _Widget()->isEnabled(); }
+void RectControl::SetEnabled(bool e) { _Widget()->setEnabled(e); }
 
 void RectControl::SetHelpTag(const String& tag) {
   helpTag_ = tag;
-  widget_->setToolTip(QString::fromUtf8(tag.c_str()));
+  _Widget()->setToolTip(QString::fromUtf8(tag.c_str()));
 }
 
 void RectControl::SetMouseCursor(MouseCursor c) {
   cursor_ = c;
   switch (c) {
     case MouseCursor::FingerPointer:
-      widget_->setCursor(Qt::PointingHandCursor);
+      _Widget()->setCursor(Qt::PointingHandCursor);
       break;
     case MouseCursor::IBeam:
-      widget_->setCursor(Qt::IBeamCursor);
+      _Widget()->setCursor(Qt::IBeamCursor);
       break;
     case MouseCursor::Wait:
-      widget_->setCursor(Qt::WaitCursor);
+      _Widget()->setCursor(Qt::WaitCursor);
       break;
     case MouseCursor::StandardPointer:
-      widget_->setCursor(Qt::ArrowCursor);
+      _Widget()->setCursor(Qt::ArrowCursor);
       break;
   }
 }
 
-void RectControl::Refresh() { widget_->repaint(); }
-void RectControl::Invalidate() { widget_->update(); }
+void RectControl::Refresh() { _Widget()->repaint(); }
+void RectControl::Invalidate() { _Widget()->update(); }

@@ -10,6 +10,9 @@
 
 class QWidget;
 class Window;
+namespace fw {
+struct WidgetWatch;
+}
 
 class Control {
  public:
@@ -88,15 +91,18 @@ class RectControl : public Control {
   // x, y relative to the control; returning true keeps the click from the control itself.
   std::function<bool(RectControl&, int x, int y)> MouseDown;
 
-  // The widget behind the control; only the framework uses it.
-  QWidget* _Widget() const { return widget_; }
+  // The widget behind the control; only the framework uses it.  Null once the window has
+  // destroyed its widgets.
+  QWidget* _Widget() const;
 
  protected:
   explicit RectControl(QWidget* widget, int index = -1);
 
  private:
   friend class ::Window;
-  QWidget* widget_;
+  // The widget belongs to its Qt parent once the window has placed it; the control only
+  // watches it, and owns it itself while no window has taken it.
+  std::unique_ptr<fw::WidgetWatch> widget_;
   int left_ = 0, top_ = 0, width_ = 80, height_ = 22;
   int curLeft_ = 0, curTop_ = 0, curWidth_ = 80, curHeight_ = 22;
   bool lockLeft_ = true, lockTop_ = true, lockRight_ = false, lockBottom_ = false;

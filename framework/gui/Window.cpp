@@ -30,6 +30,35 @@ std::list<std::unique_ptr<Window>>& OpenList() {
   return open;
 }
 
+// The group box that holds a control, or nullptr for the content area (also when no group box
+// has that name yet: the control moves into it once the box is added).
+GroupBox* ContainerOf(const Window& w, const RectControl& rc) {
+  if (rc.InitialParent().empty()) return nullptr;
+  auto* box = dynamic_cast<GroupBox*>(w._ControlByName(rc.InitialParent()));
+  return box && box != &rc && box->_Widget() ? box : nullptr;
+}
+
+// The window's controls with a place, each after the group boxes around it and otherwise in
+// creation order, so that a group box may be created before or after what it holds.
+std::vector<RectControl*> ContainersFirst(const Window& w) {
+  std::vector<std::pair<size_t, RectControl*>> byDepth;
+  const size_t most = w.Controls().size();
+  for (auto& c : w.Controls()) {
+    auto* rc = dynamic_cast<RectControl*>(c.get());
+    if (!rc || !rc->_Widget()) continue;  // its widget has gone with the window's
+    size_t depth = 0;
+    for (GroupBox* box = ContainerOf(w, *rc); box && depth <= most; box = ContainerOf(w, *box))
+      ++depth;
+    byDepth.emplace_back(depth, rc);
+  }
+  std::stable_sort(byDepth.begin(), byDepth.end(),
+                   [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<RectControl*> out;
+  out.reserve(byDepth.size());
+  for (auto& [depth, rc] : byDepth) out.push_back(rc);
+  return out;
+}
+
 }  // namespace
 
 namespace fw {
@@ -85,10 +114,13 @@ Window::Window(String className)
     : className_(std::move(className)), widget_(new fw::WindowWidget(*this)) {}
 
 Window::~Window() {
-  // Last-created first, so a group box outlives the controls inside it.
-  while (!controls_.empty()) controls_.pop_back();
   fw::DetachMenuBar(*this);
+  // The controls' widgets go with the window's own, each deleted once by its Qt parent whatever
+  // order the group boxes and their contents were created in; the controls, still alive while
+  // their widgets go, are destroyed afterwards, last-created first.
   delete widget_;
+  widget_ = nullptr;
+  while (!controls_.empty()) controls_.pop_back();
 }
 
 void Window::Constructor(std::unique_ptr<Window> owned) {
@@ -282,9 +314,9 @@ void Window::AddControlImpl(std::unique_ptr<Control> c, const String& name) {
   c->name_ = name;
   c->window_ = this;
   if (auto* rc = dynamic_cast<RectControl*>(c.get())) {
-    rc->widget_->setParent(widget_->content());
-    fw::InstallControlEvents(rc->widget_);
-    rc->widget_->show();
+    rc->_Widget()->setParent(widget_->content());
+    fw::InstallControlEvents(rc->_Widget());
+    rc->_Widget()->show();
   }
   controls_.push_back(std::move(c));
   _ApplyLocks();
@@ -317,25 +349,21 @@ void Window::_ApplyLocks() {
   auto* content = widget_->content();
   const int dw = content->width() - designW_;
   const int dh = content->height() - designH_;
-  // Controls follow the edges of their container: the content area, or their group box.
-  // Containers are created before what they contain, so one pass in creation order works.
-  for (auto& c : controls_) {
-    auto* rc = dynamic_cast<RectControl*>(c.get());
-    if (!rc) continue;
+  // Controls follow the edges of their container: the content area, or their group box, which
+  // is placed first.
+  for (RectControl* rc : ContainersFirst(*this)) {
     int cdx = dw, cdy = dh;  // growth of the container
     int ox = 0, oy = 0;      // how far the container's left/top moved
     QWidget* parentWidget = content;
     int px = 0, py = 0;  // container's present origin in content coordinates
-    if (!rc->parentName_.empty()) {
-      if (auto* box = dynamic_cast<GroupBox*>(_ControlByName(rc->parentName_))) {
-        cdx = box->curWidth_ - box->width_;
-        cdy = box->curHeight_ - box->height_;
-        ox = box->curLeft_ - box->left_;
-        oy = box->curTop_ - box->top_;
-        parentWidget = box->widget_;
-        px = box->curLeft_;
-        py = box->curTop_;
-      }
+    if (GroupBox* box = ContainerOf(*this, *rc)) {
+      cdx = box->curWidth_ - box->width_;
+      cdy = box->curHeight_ - box->height_;
+      ox = box->curLeft_ - box->left_;
+      oy = box->curTop_ - box->top_;
+      parentWidget = box->_Widget();
+      px = box->curLeft_;
+      py = box->curTop_;
     }
     int left = rc->left_ + ox, width = rc->width_;
     if (rc->lockLeft_ && rc->lockRight_)
@@ -351,12 +379,12 @@ void Window::_ApplyLocks() {
     rc->curTop_ = top;
     rc->curWidth_ = width;
     rc->curHeight_ = height;
-    if (rc->widget_->parentWidget() != parentWidget) {
-      bool hidden = rc->widget_->isHidden();
-      rc->widget_->setParent(parentWidget);
-      rc->widget_->setVisible(!hidden);
+    if (rc->_Widget()->parentWidget() != parentWidget) {
+      bool hidden = rc->_Widget()->isHidden();
+      rc->_Widget()->setParent(parentWidget);
+      rc->_Widget()->setVisible(!hidden);
     }
-    rc->widget_->setGeometry(left - px, top - py, width, height);
+    rc->_Widget()->setGeometry(left - px, top - py, width, height);
   }
 }
 
@@ -374,8 +402,8 @@ void Window::ApplyTabOrder() {
     for (auto* rc : level) {
       if (dynamic_cast<GroupBox*>(rc))
         visit(rc->Name());
-      else if (rc->widget_->focusPolicy() & Qt::TabFocus)
-        chain.push_back(rc->widget_);
+      else if (rc->_Widget()->focusPolicy() & Qt::TabFocus)
+        chain.push_back(rc->_Widget());
     }
   };
   visit("");

@@ -1,14 +1,24 @@
 // The life of windows: destroyed only after the event that closed them, Quit asking each
-// window once through CancelClose, and AutoQuit.
+// window once through CancelClose, and AutoQuit; group boxes and their contents created in
+// either order, and menu items that outlive the program's hold on them.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QEventLoop>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include "gui/Application.h"
+#include "gui/GroupBox.h"
+#include "gui/Label.h"
+#include "gui/MenuItem.h"
 #include "gui/PushButton.h"
 #include "gui/Window.h"
+#include "gui/detail/WindowWidget.h"
 #include "runtime/Runtime.h"
 
 namespace {
@@ -86,6 +96,77 @@ TEST(WindowLife, AnExceptionFromCancelCloseLeavesQuitUsable) {
   fail = false;
   Quit(0);
   EXPECT_TRUE(Window::OpenWindows().empty());
+}
+
+// A group box created after what it holds takes it in just as one created before, follows the
+// window's size first, and its destruction with the window deletes every widget once.
+TEST(WindowLife, AGroupBoxAndItsContentsInEitherCreationOrder) {
+  for (bool boxFirst : {true, false}) {
+    SCOPED_TRACE(boxFirst ? "box first" : "contents first");
+    Plain& w = Open();
+    w.SetWidth(300);
+    w.SetHeight(200);
+    auto addBox = [&] {
+      auto* box = w._AddControl(std::make_unique<GroupBox>(), "Box");
+      box->SetLocks(true, true, true, false);
+      box->SetBounds(10, 10, 200, 100);
+      return box;
+    };
+    GroupBox* box = boxFirst ? addBox() : nullptr;
+    auto* label = w._AddControl(std::make_unique<Label>(), "Inside");
+    label->SetLocks(true, true, true, false);
+    label->SetInitialParent("Box");
+    label->SetBounds(20, 30, 50, 20);
+    if (!boxFirst) box = addBox();
+
+    QPointer<QWidget> boxWidget = box->_Widget(), labelWidget = label->_Widget();
+    EXPECT_EQ(labelWidget->parentWidget(), boxWidget.data());
+    EXPECT_EQ(labelWidget->geometry(), QRect(10, 20, 50, 20));
+
+    w._ContentArea()->resize(w.Width() + 40, w.Height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->CurrentWidth() == 240; }));
+    EXPECT_EQ(label->CurrentWidth(), 90);
+    EXPECT_EQ(labelWidget->geometry(), QRect(10, 20, 90, 20));
+
+    Window::_DestroyAll();
+    EXPECT_TRUE(boxWidget.isNull());
+    EXPECT_TRUE(labelWidget.isNull());
+  }
+}
+
+// The program may let go of a menu bar while its actions still wait for their deferred
+// deletion; an item chosen then is still there to run, and goes with its action.
+class CountedItem : public MenuItem {
+ public:
+  static inline int alive = 0, chosen = 0;
+  CountedItem() { ++alive; }
+  ~CountedItem() override { --alive; }
+  bool Action(Window*) override {
+    ++chosen;
+    return true;
+  }
+};
+
+TEST(WindowLife, AMenuItemOutlivesTheMenuBarThatTheProgramLetGo) {
+  Plain& w = Open();
+  {
+    auto bar = rt::New<MenuBar>();
+    auto file = rt::New<MenuItem>();
+    file->SetText("File");
+    file->Append(rt::New<CountedItem>());
+    bar->Append(file);
+    w.SetMenuBar(bar);
+  }
+  QMenu* menu = w._Widget()->menuBar()->actions().at(0)->menu();
+  ASSERT_TRUE(menu);
+  QPointer<QAction> action = menu->actions().at(0);
+  w.SetMenuBar(nullptr);
+  ASSERT_TRUE(action);
+  EXPECT_EQ(CountedItem::alive, 1);
+  action->trigger();
+  EXPECT_EQ(CountedItem::chosen, 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return action.isNull(); }));
+  EXPECT_EQ(CountedItem::alive, 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace fw {
 namespace {
 
 struct Binding {
-  const MenuItem* item;
+  rt::Ref<MenuItem> item;
   QPointer<QAction> action;
   const Window* window;
 };
@@ -45,8 +45,9 @@ bool RunStandardItem(const MenuItem& item) {
   return true;
 }
 
-void Choose(Window* window, MenuItem* item) {
-  rt::Ref<MenuItem> keep = rt::Ref<MenuItem>::Borrow(item);
+// The item is taken by value: the handler may replace the menu bar, and with it the
+// connection that holds the caller's reference.
+void Choose(Window* window, rt::Ref<MenuItem> keep) {
   Dispatch([&] {
     if (keep->Action(window)) return;
     if (window && window->_RunMenuHandler(keep->Name())) return;
@@ -73,20 +74,19 @@ void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
       a = sub->menuAction();
     } else {
       a = menu->addAction(Q(item->Text()));
-      MenuItem* raw = item.get();
       Window* w = &window;
-      QObject::connect(a, &QAction::triggered, a, [w, raw] { Choose(w, raw); });
+      QObject::connect(a, &QAction::triggered, a, [w, item] { Choose(w, item); });
       // A hidden item's shortcut still acts: a window-wide shortcut stands in for it.
       if (!item->KeyboardShortcut().empty()) {
         auto* sc = new QShortcut(ShortcutKeys(item->KeyboardShortcut()), window._Widget());
         sc->setContext(Qt::WindowShortcut);
-        QObject::connect(sc, &QShortcut::activated, a, [w, raw] { Choose(w, raw); });
+        QObject::connect(sc, &QShortcut::activated, a, [w, item] { Choose(w, item); });
       }
     }
     Sync(a, *item);
     // The action keeps its shortcut only to show it in the menu; the QShortcut above acts.
     a->setShortcutContext(Qt::WidgetShortcut);
-    Bindings().push_back({item.get(), a, &window});
+    Bindings().push_back({item, a, &window});
   }
 }
 
@@ -101,7 +101,7 @@ void AttachMenuBar(Window& window, const rt::Ref<MenuBar>& bar) {
     rt::Ref<MenuItem> menuItem = bar->Item(i);
     QMenu* menu = qbar->addMenu(Q(menuItem->Text()));
     menu->menuAction()->setVisible(menuItem->Visible());
-    Bindings().push_back({menuItem.get(), menu->menuAction(), &window});
+    Bindings().push_back({menuItem, menu->menuAction(), &window});
     AddItems(window, menu, *menuItem);
   }
 }
@@ -122,7 +122,7 @@ bool IsMenuShortcut(const Window& window, const QKeySequence& keys) {
 
 void MenuItemChanged(const MenuItem& item) {
   for (auto& b : Bindings())
-    if (b.item == &item && b.action) Sync(b.action, item);
+    if (b.item.get() == &item && b.action) Sync(b.action, item);
 }
 
 }  // namespace fw

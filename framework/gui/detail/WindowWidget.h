@@ -40,7 +40,8 @@ class WindowWidget : public QMainWindow {
   ContentArea* content_;
 };
 
-// Stops the event filter of a control from running its handlers for a widget.
+// Lets the widget of a control raise the control's MouseEnter, MouseExit and MouseDown, through
+// the one event filter that every control shares.  Always true.
 bool InstallControlEvents(QWidget* widget);
 
 }  // namespace fw
