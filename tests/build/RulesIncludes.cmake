@@ -1,0 +1,33 @@
+# cmake -DCXX=... -DROOT=... -DSOURCES=a|b -DINCLUDES=x|y -P RulesIncludes.cmake
+# Fails when a source of the rules library reaches, through any chain of includes, a header of
+# app/ or of the windows (framework/gui/).  gui/Color.h, a plain integer type that the status
+# colours share with the labels, is the one header of gui/ the rules may use.
+string(REPLACE "|" ";" sources "${SOURCES}")
+string(REPLACE "|" ";" includes "${INCLUDES}")
+list(TRANSFORM includes PREPEND "-I")
+set(bad "")
+foreach(source IN LISTS sources)
+  execute_process(COMMAND ${CXX} -std=c++20 ${includes} -MM ${source}
+                  OUTPUT_VARIABLE deps RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot list the includes of ${source}")
+  endif()
+  string(REGEX MATCHALL "[^ \\\n]+" deps "${deps}")
+  foreach(dep IN LISTS deps)
+    get_filename_component(dep ${dep} ABSOLUTE)
+    string(FIND "${dep}" "${ROOT}/app/" inApp)
+    string(FIND "${dep}" "${ROOT}/framework/gui/" inGui)
+    if((inApp EQUAL 0 OR inGui EQUAL 0) AND NOT dep STREQUAL "${ROOT}/framework/gui/Color.h")
+      list(APPEND bad "${source} includes ${dep}")
+    endif()
+  endforeach()
+endforeach()
+list(LENGTH sources count)
+if(count LESS 5)
+  message(FATAL_ERROR "only ${count} rule sources were handed over")
+endif()
+if(bad)
+  list(JOIN bad "\n" bad)
+  message(FATAL_ERROR "${bad}")
+endif()
+message(STATUS "${count} rule sources include nothing of app/ or the windows")
