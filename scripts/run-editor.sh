@@ -7,9 +7,6 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
 as_user() {
   if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
     local runtime="/run/user/$(id -u "$SUDO_USER")"
@@ -21,6 +18,6 @@ as_user() {
 }
 
 "$top/scripts/install-deps.sh"
-as_root "$top/scripts/install-udev-rule.sh"
+"$top/scripts/install-udev-rule.sh"
 as_user "$top/scripts/build.sh" "$top/build" -DTDE_BUILD_TESTS=OFF
 as_user "$top/build/stage/bin/signeditor" "$@"
