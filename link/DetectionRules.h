@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gui/Color.h"
+#include "runtime/Color.h"
 #include "runtime/Strings.h"
 #include "sign/StatusColors.h"
 

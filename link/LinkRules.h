@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "gui/Color.h"
+#include "runtime/Color.h"
 #include "runtime/Strings.h"
 #include "sign/MessageRow.h"
 #include "sign/StatusColors.h"

@@ -1,7 +1,9 @@
 // Writes every picture that the program opens from its resource folder: the preview's sign
-// housing and LED board, the two fonts' glyph pictures and the About window's word mark.
-// Usage: tde_artwork <output folder>
+// housing and LED board, the two fonts' glyph pictures and the About window's word mark; and,
+// when asked, the program's icon for the desktop's menu.
+// Usage: tde_artwork <output folder> [<icon file>]
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -28,8 +30,8 @@ bool Write(const QImage& image, const QDir& dir, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tde_artwork <output folder>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: tde_artwork <output folder> [<icon file>]\n");
     return 2;
   }
   // Text is drawn with the system's fonts, which need a GUI application but no display.
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
   for (int code = artwork::kFirstCode; ok && code <= artwork::kLastCode; ++code) {
     ok = Write(artwork::GlyphPicture(code, true), dir, QString("b%1.jpg").arg(code)) &&
          Write(artwork::GlyphPicture(code, false), dir, QString("s%1.jpg").arg(code));
+  }
+  if (ok && argc == 3) {
+    const QFileInfo icon(QString::fromLocal8Bit(argv[2]));
+    ok = icon.dir().mkpath(".") && Write(artwork::AppIcon(128), icon.dir(), icon.fileName());
   }
   return ok ? 0 : 1;
 }

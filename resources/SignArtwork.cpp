@@ -137,4 +137,18 @@ QImage WordMark() {
   return image;
 }
 
+QImage AppIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double margin = size / 16.0;
+  const QRectF board(margin, margin, size - 2 * margin, size - 2 * margin);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(4, 4, 5));
+  p.drawRoundedRect(board, size / 8.0, size / 8.0);
+  DotEmblem(p, board.adjusted(size / 8.0, size / 8.0, -size / 8.0, -size / 8.0));
+  return image;
+}
+
 }  // namespace artwork

@@ -12,4 +12,8 @@ QImage SignBody();
 // 500 x 124 on a transparent ground: the "Tarrowick" word mark.
 QImage WordMark();
 
+// size x size: the word mark's dot emblem on a dark board, the program's icon in the desktop's
+// menu.
+QImage AppIcon(int size);
+
 }  // namespace artwork

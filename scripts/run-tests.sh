@@ -2,14 +2,15 @@
 # Installs what is missing, builds, and runs every test through CTest.
 #   run-tests.sh            the ordinary build (build/)
 #   run-tests.sh --sanitize the AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
+# With TDE_WERROR=ON in the environment (CI) compiler warnings are errors.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 dir="$top/build"
-opts=()
+opts=(-DTDE_WERROR="${TDE_WERROR:-OFF}")
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$top/build-asan"
-  opts=(-DTDE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  opts+=(-DTDE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS="suppressions=$top/tests/support/lsan.supp"

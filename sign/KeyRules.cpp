@@ -1,7 +1,7 @@
 #include "KeyRules.h"
 
 #include "RowLimit.h"
-#include "gui/KeyCodes.h"
+#include "runtime/KeyCodes.h"
 
 namespace sign {
 

@@ -8,8 +8,8 @@
 #include "app/Main.h"
 #include "gui/Clipboard.h"
 #include "gui/Dialogs.h"
-#include "gui/KeyCodes.h"
 #include "gui/Keyboard.h"
+#include "runtime/KeyCodes.h"
 
 namespace {
 

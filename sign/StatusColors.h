@@ -2,7 +2,7 @@
 // success, black while the remote control is being detected.
 #pragma once
 
-#include "gui/Color.h"
+#include "runtime/Color.h"
 
 namespace sign {
 

@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <set>
 
-#include "gui/KeyCodes.h"
 #include "gui/detail/Dispatch.h"
+#include "runtime/KeyCodes.h"
 
 namespace fw {
 namespace {

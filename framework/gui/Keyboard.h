@@ -6,7 +6,7 @@ namespace Keyboard {
 bool OSKey();
 bool ShiftKey();
 // Whether the key with that virtual key code is down: KeyCode::kReturnVirtualKey (&h24) or
-// KeyCode::kKeypadEnterVirtualKey (&h4C) (gui/KeyCodes.h).
+// KeyCode::kKeypadEnterVirtualKey (&h4C) (runtime/KeyCodes.h).
 bool AsyncKeyDown(int keyCode);
 }  // namespace Keyboard
 

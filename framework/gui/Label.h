@@ -1,8 +1,8 @@
 // A line (or lines) of text.  "&&" in a text shows as one "&"; a lone "&" shows as itself.
 #pragma once
 
-#include "gui/Color.h"
 #include "gui/Control.h"
+#include "runtime/Color.h"
 
 class Label : public RectControl {
  public:

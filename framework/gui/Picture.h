@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "gui/Color.h"
+#include "runtime/Color.h"
 #include "runtime/Object.h"
 #include "runtime/Strings.h"
 

@@ -3,8 +3,8 @@
 // method, the field's own editing keys), never on text set in code, whatever its length.
 #pragma once
 
-#include "gui/Color.h"
 #include "gui/Control.h"
+#include "runtime/Color.h"
 
 class TextField : public RectControl {
  public:
@@ -47,7 +47,7 @@ class TextField : public RectControl {
   void Cut();
   void Paste();
 
-  // The key as text: a typed character, a key of gui/KeyCodes.h as its control character, or
+  // The key as text: a typed character, a key of runtime/KeyCodes.h as its control character, or
   // the name of any other key that gives no character ("F1").  Every press and release but
   // that of a modifier or lock key alone.  Returning true swallows the key.
   std::function<bool(TextField&, const String& key)> KeyDown;

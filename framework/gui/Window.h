@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/Color.h"
 #include "gui/Control.h"
 #include "gui/MenuItem.h"
 #include "gui/Picture.h"
+#include "runtime/Color.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Object.h"
 

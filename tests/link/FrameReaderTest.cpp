@@ -88,8 +88,8 @@ TEST(FrameReader, RejectsBrokenFrames) {
     std::vector<uint8_t> bytes;
     Verdict verdict;
   };
-  auto wrongSum = kOneRow;
-  wrongSum.back() ^= 1;
+  std::vector<uint8_t> wrongSum(kOneRow.begin(), kOneRow.end() - 1);
+  wrongSum.push_back(kOneRow.back() ^ 1);
   const std::vector<Case> cases = {
       {"checksum off by one bit", wrongSum, Verdict::BadChecksum},
       {"checksum over STX too", Bytes({0x02, 0x31, 0x4D, 0x04, 0x7A}), Verdict::BadChecksum},

@@ -13,11 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "FakeAdapterRun.h"
 #include "FrameReader.h"
 #include "Line.h"
-#ifdef TDE_SIM_HAVE_UMOCKDEV
-#include "FakeAdapterRun.h"
-#endif
 
 namespace {
 
@@ -203,11 +201,8 @@ int main(int argc, char** argv) {
 
   remote_sim::Line line;
   std::string where = o.device;
-#ifdef TDE_SIM_HAVE_UMOCKDEV
   remote_sim::FakeAdapterRun fake;
-#endif
   if (o.fake) {
-#ifdef TDE_SIM_HAVE_UMOCKDEV
     std::string error;
     if (!fake.Start(o.fakeSerial, o.command, error)) {
       std::fprintf(stderr, "remote-sim: %s\n", error.c_str());
@@ -215,10 +210,6 @@ int main(int argc, char** argv) {
     }
     line.Adopt(fake.TakeOtherSide());
     where = "the fake adapter " + o.fakeSerial + " (" + fake.DevicePath() + ")";
-#else
-    std::fprintf(stderr, "remote-sim: built without umockdev, so --fake-adapter is not here\n");
-    return 1;
-#endif
   } else if (o.fd >= 0) {
     line.Adopt(o.fd);
     where = "descriptor " + std::to_string(o.fd);
@@ -251,13 +242,7 @@ int main(int argc, char** argv) {
   };
 
   uint8_t buf[4096];
-  auto programRunning = [&] {
-#ifdef TDE_SIM_HAVE_UMOCKDEV
-    return !o.fake || !fake.Ended();
-#else
-    return true;
-#endif
-  };
+  auto programRunning = [&] { return !o.fake || !fake.Ended(); };
   while (!gStop && (o.count < 0 || frames < o.count) && programRunning()) {
     size_t got = 0;
     auto r = line.Read(buf, sizeof buf, got, reader.InFrame() ? static_cast<int>(o.gapMs) : 500);

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QString>
 
-#include "gui/Color.h"
+#include "runtime/Color.h"
 #include "runtime/Strings.h"
 
 namespace fw {

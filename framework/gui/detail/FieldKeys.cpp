@@ -2,8 +2,8 @@
 
 #include <QKeySequence>
 
-#include "gui/KeyCodes.h"
 #include "gui/detail/Convert.h"
+#include "runtime/KeyCodes.h"
 
 namespace fw {
 

@@ -10,7 +10,7 @@
 
 namespace fw {
 
-// The key as the program names it: a typed character as itself, the keys of gui/KeyCodes.h as
+// The key as the program names it: a typed character as itself, the keys of runtime/KeyCodes.h as
 // their control character, and any other key that gives no character as the toolkit's name
 // for it ("F1", "Print").  Empty for a modifier or lock key pressed alone: the program sees it
 // only as held (Keyboard), never as a key of its own.
