@@ -4,8 +4,11 @@
 // 1000 FTDI adapters (each a USB device, its interface, its serial port and its tty).
 //
 // Needs umockdev's preload library; the program starts itself again with it when it runs
-// without.  Prints each time, the ratio of snapshot to listing at each size, and how the
-// snapshot grows from 500 to 1000 devices.
+// without.  Each pair of reads takes both in turn, alternating which goes first; prints the
+// wall-clock and processor times of each, their ratios, the processor time of the registry's
+// own walk of the tree after its scan, and how each grows from 500 to 1000 devices.
+#include <CoreFoundation/CoreFoundation.h>
+#include <IOKit/IOKitLib.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <libudev.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <sstream>
 #include <string>
@@ -88,12 +92,17 @@ size_t PlainListing() {
       for (const char* a : kDeviceAttrs) keep(udev_device_get_sysattr_value(d, a));
       keep(udev_device_get_syspath(
           udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_device")));
-      keep(udev_device_get_devnode(d));
-      const std::string descriptors = Text(udev_device_get_syspath(d)) + "/descriptors";
-      if (int fd = ::open(descriptors.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+      // The device descriptor from sysfs, else from the usbfs node, as the registry reads it.
+      const std::string node = Text(udev_device_get_devnode(d));
+      bytes += node.size();
+      for (const std::string& path : {Text(udev_device_get_syspath(d)) + "/descriptors", node}) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
         char b[18];
-        bytes += size_t(std::max<ssize_t>(0, ::read(fd, b, sizeof b)));
+        const ssize_t n = ::read(fd, b, sizeof b);
         ::close(fd);
+        bytes += size_t(std::max<ssize_t>(0, n));
+        if (n == 18) break;
       }
       struct stat st {};
       ::stat(udev_device_get_syspath(d), &st);
@@ -122,50 +131,26 @@ rt::Ref<rt::Object> Snapshot() {
   });
 }
 
-int TopLevelNodes(const rt::Ref<rt::Object>& rootNode);
-
-// --- timing ---
-
-// Median milliseconds of each (what, devices), for the summary.
-std::map<std::pair<std::string, int>, double> g_medians;
-
-using Seconds = std::chrono::duration<double>;
-
-// once() runs one read of the devices and returns the time that counts.
-template <class F>
-void Measure(benchmark::State& state, const char* what, F&& once) {
-  const int devices = int(state.range(0));
-  GrowTestbed(devices);
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const Seconds took = once();
-    state.SetIterationTime(took.count());
-    ms.push_back(took.count() * 1e3);
+// What the plug-in reads of each entry, once the registry has been scanned: the walk of the
+// tree that is the registry's own work, apart from reading the system.
+int WalkBelow(io_registry_entry_t entry) {
+  io_iterator_t it = IO_OBJECT_NULL;
+  if (IORegistryEntryGetChildIterator(entry, kIOUSBPlane, &it) != KERN_SUCCESS) return 0;
+  int nodes = 1;
+  io_name_t name, cls;
+  io_string_t path;
+  IORegistryEntryGetNameInPlane(entry, kIOUSBPlane, name);
+  IORegistryEntryGetPath(entry, kIOUSBPlane, path);
+  IOObjectGetClass(entry, cls);
+  CFMutableDictionaryRef properties = nullptr;
+  if (IORegistryEntryCreateCFProperties(entry, &properties, nullptr, 0) == KERN_SUCCESS)
+    CFRelease(properties);
+  for (io_object_t child; (child = IOIteratorNext(it)) != IO_OBJECT_NULL;) {
+    nodes += WalkBelow(child);
+    IOObjectRelease(child);
   }
-  std::nth_element(ms.begin(), ms.begin() + long(ms.size() / 2), ms.end());
-  g_medians[{what, devices}] = ms[ms.size() / 2];
-  state.counters["devices"] = devices;
-}
-
-void BM_PlainListing(benchmark::State& state) {
-  Measure(state, "listing", [] {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(PlainListing());
-    return Seconds(std::chrono::steady_clock::now() - start);
-  });
-}
-
-void BM_Snapshot(benchmark::State& state) {
-  int top = 0;
-  Measure(state, "snapshot", [&] {
-    const auto start = std::chrono::steady_clock::now();
-    auto tree = Snapshot();
-    const Seconds took = std::chrono::steady_clock::now() - start;
-    // Released outside the time, as the detection releases it after its search.
-    top = TopLevelNodes(tree);
-    return took;
-  });
-  if (top != state.range(0)) state.SkipWithError("the tree does not hold every device");
+  IOObjectRelease(it);
+  return nodes;
 }
 
 int TopLevelNodes(const rt::Ref<rt::Object>& rootNode) {
@@ -177,14 +162,104 @@ int TopLevelNodes(const rt::Ref<rt::Object>& rootNode) {
   return array ? array->Count() : -1;
 }
 
-void PrintSummary() {
-  std::printf("\n%8s %14s %14s %8s\n", "devices", "snapshot ms", "listing ms", "ratio");
-  for (int n : kSizes) {
-    const double s = g_medians[{"snapshot", n}], l = g_medians[{"listing", n}];
-    if (s > 0 && l > 0) std::printf("%8d %14.1f %14.1f %8.2f\n", n, s, l, s / l);
+// --- timing: the two reads in turn, so that a change in the machine's load falls on both ---
+
+struct Took {
+  double wallMs = 0, cpuMs = 0;
+};
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+template <class F>
+Took Time(F&& f) {
+  const double cpu = CpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  const std::chrono::duration<double, std::milli> wall = std::chrono::steady_clock::now() - start;
+  return {wall.count(), CpuMs() - cpu};
+}
+
+double Median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+struct Row {
+  double snapshotMs, listingMs, ratio, snapshotCpuMs, listingCpuMs, cpuRatio, walkMs;
+};
+std::map<int, Row> g_rows;
+
+void BM_SnapshotBesideListing(benchmark::State& state) {
+  const int devices = int(state.range(0));
+  GrowTestbed(devices);
+  std::vector<double> snapshot, listing, ratio, snapshotCpu, listingCpu, cpuRatio, walk;
+  int top = 0;
+  bool listingFirst = true;
+  for (auto _ : state) {
+    Took s, l;
+    auto snap = [&] {
+      rt::Ref<rt::Object> tree;
+      s = Time([&] { tree = Snapshot(); });
+      // Released outside the time, as the detection releases it after its search.
+      top = TopLevelNodes(tree);
+    };
+    auto list = [&] { l = Time([] { benchmark::DoNotOptimize(PlainListing()); }); };
+    if (listingFirst) {
+      list();
+      snap();
+    } else {
+      snap();
+      list();
+    }
+    listingFirst = !listingFirst;
+    mach_port_t master = MACH_PORT_NULL;
+    IOMasterPort(MACH_PORT_NULL, &master);
+    const io_registry_entry_t root = IORegistryGetRootEntry(master);
+    int walked = 0;
+    walk.push_back(Time([&] { walked = WalkBelow(root); }).cpuMs);
+    IOObjectRelease(root);
+    mach_port_deallocate(mach_task_self(), master);
+    if (walked != devices + 1) state.SkipWithError("the walk did not reach every device");
+    state.SetIterationTime((s.wallMs + l.wallMs) / 1e3);
+    snapshot.push_back(s.wallMs);
+    listing.push_back(l.wallMs);
+    ratio.push_back(s.wallMs / l.wallMs);
+    snapshotCpu.push_back(s.cpuMs);
+    listingCpu.push_back(l.cpuMs);
+    cpuRatio.push_back(s.cpuMs / l.cpuMs);
   }
-  const double s500 = g_medians[{"snapshot", 500}], s1000 = g_medians[{"snapshot", 1000}];
-  if (s500 > 0 && s1000 > 0) std::printf("snapshot at 1000 devices / at 500: %.2f\n", s1000 / s500);
+  if (top != devices) state.SkipWithError("the tree does not hold every device");
+  const Row row{Median(snapshot),   Median(listing),  Median(ratio), Median(snapshotCpu),
+                Median(listingCpu), Median(cpuRatio), Median(walk)};
+  g_rows[devices] = row;
+  state.counters["snapshot_ms"] = row.snapshotMs;
+  state.counters["listing_ms"] = row.listingMs;
+  state.counters["ratio"] = row.ratio;
+  state.counters["cpu_ratio"] = row.cpuRatio;
+  state.counters["walk_ms"] = row.walkMs;
+}
+
+void PrintSummary() {
+  std::printf(
+      "\nMedians; a ratio is the median of the ratios of the pairs.  The walk is the\n"
+      "registry's own part: the tree read through IOKit after the scan.\n");
+  std::printf("%8s %12s %12s %7s %16s %16s %10s %8s\n", "devices", "snapshot ms", "listing ms",
+              "ratio", "snapshot cpu ms", "listing cpu ms", "cpu ratio", "walk ms");
+  for (const auto& [n, r] : g_rows)
+    std::printf("%8d %12.1f %12.1f %7.2f %16.1f %16.1f %10.2f %8.2f\n", n, r.snapshotMs,
+                r.listingMs, r.ratio, r.snapshotCpuMs, r.listingCpuMs, r.cpuRatio, r.walkMs);
+  if (g_rows.count(500) && g_rows.count(1000)) {
+    const Row &a = g_rows[500], &b = g_rows[1000];
+    std::printf(
+        "at 1000 devices / at 500: snapshot %.2f (processor time %.2f), listing %.2f, "
+        "walk %.2f\n",
+        b.snapshotMs / a.snapshotMs, b.snapshotCpuMs / a.snapshotCpuMs, b.listingMs / a.listingMs,
+        b.walkMs / a.walkMs);
+  }
 }
 
 bool UnderUmockdev() {
@@ -215,18 +290,13 @@ int main(int argc, char** argv) {
   rt::ResolvePluginClasses();
   g_bed = umockdev_testbed_new();
 
-  for (int n : kSizes) {
-    benchmark::RegisterBenchmark("BM_PlainListing", BM_PlainListing)
+  // Fewer pairs for the larger testbeds, each of which takes longer.
+  for (int n : kSizes)
+    benchmark::RegisterBenchmark("BM_SnapshotBesideListing", BM_SnapshotBesideListing)
         ->Arg(n)
+        ->Iterations(std::max(8, 8000 / n))
         ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
-    benchmark::RegisterBenchmark("BM_Snapshot", BM_Snapshot)
-        ->Arg(n)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2);
-  }
+        ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
