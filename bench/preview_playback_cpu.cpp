@@ -48,11 +48,9 @@ constexpr const char* kRows[] = {"WELCOME TO TARROWICK SALE", "OPEN 7 DAYS 9AM T
 
 struct Figures {
   long ticks = 0, paints = 0;
-  double cpuNs = 0;   // over the measured ticks
-  long rssKiB = 0;    // resident at the end
-  long peakKiB = 0;   // the most resident at any time
-  long startKiB = 0;  // resident when the measured ticks began
-  long baseKiB = 0;   // resident before the window that plays was made
+  double cpuNs = 0;  // over the measured ticks
+  long peakKiB = 0;  // the most resident at any time
+  long baseKiB = 0;  // resident before the window that plays was made
 };
 
 double CpuNs() {
@@ -79,13 +77,11 @@ class TickMeter {
     if (ticks_ == kWarmUpTicks) {
       cpuStart_ = CpuNs();
       paintsAtStart_ = paints_;
-      f_.startKiB = StatusKiB("VmRSS:");
     }
     if (ticks_ == kWarmUpTicks + kMeasuredTicks) {
       f_.cpuNs = CpuNs() - cpuStart_;
       f_.ticks = kMeasuredTicks;
       f_.paints = paints_ - paintsAtStart_;
-      f_.rssKiB = StatusKiB("VmRSS:");
       f_.peakKiB = StatusKiB("VmHWM:");
       // exit, not quit: quitting would first ask every window to close, and the main window
       // asks about its unsaved rows.
@@ -194,8 +190,7 @@ Figures RunReference(int argc, char** argv) {
 
 int RunChild(const std::string& which, int argc, char** argv) {
   const Figures f = which == "preview" ? RunPreview(argc, argv) : RunReference(argc, argv);
-  std::printf("%ld %ld %.0f %ld %ld %ld %ld\n", f.ticks, f.paints, f.cpuNs, f.rssKiB, f.peakKiB,
-              f.startKiB, f.baseKiB);
+  std::printf("%ld %ld %.0f %ld %ld\n", f.ticks, f.paints, f.cpuNs, f.peakKiB, f.baseKiB);
   std::fflush(stdout);
   // Straight out: the figures are taken, and tearing the windows down is not what is measured.
   _exit(f.ticks == kMeasuredTicks ? 0 : 1);
@@ -227,8 +222,8 @@ Child Start(const char* self, const char* which) {
 }
 
 bool Finish(Child& c, Figures& f) {
-  bool ok = c.out && std::fscanf(c.out, "%ld %ld %lf %ld %ld %ld %ld", &f.ticks, &f.paints,
-                                 &f.cpuNs, &f.rssKiB, &f.peakKiB, &f.startKiB, &f.baseKiB) == 7;
+  bool ok = c.out && std::fscanf(c.out, "%ld %ld %lf %ld %ld", &f.ticks, &f.paints, &f.cpuNs,
+                                 &f.peakKiB, &f.baseKiB) == 5;
   if (c.out) std::fclose(c.out);
   int status = 0;
   if (c.pid > 0) waitpid(c.pid, &status, 0);
@@ -248,24 +243,21 @@ void BM_PlayingPreviewBesideReference(benchmark::State& state) {
       return;
     }
   }
+  if (preview.paints < preview.ticks || reference.paints < reference.ticks) {
+    state.SkipWithError("a tick went without its repaint");
+    return;
+  }
   const double pUs = preview.cpuNs / 1e3 / double(preview.ticks);
   const double rUs = reference.cpuNs / 1e3 / double(reference.ticks);
   state.counters["preview_us_per_tick"] = pUs;
   state.counters["reference_us_per_tick"] = rUs;
   state.counters["cpu_ratio"] = pUs / rUs;
-  state.counters["preview_paints_per_tick"] = double(preview.paints) / double(preview.ticks);
-  state.counters["reference_paints_per_tick"] = double(reference.paints) / double(reference.ticks);
   state.counters["preview_peak_MiB"] = double(preview.peakKiB) / 1024;
   state.counters["reference_peak_MiB"] = double(reference.peakKiB) / 1024;
-  state.counters["peak_ratio"] = double(preview.peakKiB) / double(reference.peakKiB);
-  state.counters["preview_rss_MiB"] = double(preview.rssKiB) / 1024;
-  state.counters["reference_rss_MiB"] = double(reference.rssKiB) / 1024;
-  state.counters["rss_ratio"] = double(preview.rssKiB) / double(reference.rssKiB);
-  // What playing adds to the process: from before the preview opened to the end.
-  state.counters["preview_growth_MiB"] = double(preview.rssKiB - preview.baseKiB) / 1024;
-  state.counters["reference_growth_MiB"] = double(reference.rssKiB - reference.baseKiB) / 1024;
-  state.counters["preview_growth_while_playing_MiB"] =
-      double(preview.rssKiB - preview.startKiB) / 1024;
+  state.counters["memory_ratio"] = double(preview.peakKiB) / double(reference.peakKiB);
+  // The editor's resident memory before the preview opened, and what playing added to it.
+  state.counters["preview_main_window_MiB"] = double(preview.baseKiB) / 1024;
+  state.counters["preview_added_MiB"] = double(preview.peakKiB - preview.baseKiB) / 1024;
 }
 BENCHMARK(BM_PlayingPreviewBesideReference)
     ->Iterations(1)
