@@ -1,6 +1,7 @@
-// One paint of the preview's heaviest row (25 characters in the big font: a 3500 x 140 message
-// picture composed from its glyphs, with a glyph table built for every character) beside a
-// plain copy of the same number of bytes as that picture holds.
+// One paint of the preview's heaviest row (25 characters in the big font, a message 3500 pixels
+// wide, of which the glyphs in view are drawn) onto a plain picture, beside a plain copy of as
+// many bytes as the display area holds.  Only the paint handler: bench_preview_playback_cpu
+// measures a whole tick with the toolkit's repaint.
 // Run from the build folder, or with TDE_RESOURCE_DIR naming the pictures' folder.
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr const char* kHeaviestRow = "WELCOME TO TARROWICK SALE";
-constexpr size_t kPictureBytes = size_t{3500} * 140 * 4;
+constexpr size_t kDisplayBytes = size_t{560} * 140 * 4;
 
 void SelectText(PopupMenu& popup, const String& text) {
   for (int i = 0; i < popup.ListCount(); ++i)
@@ -46,18 +47,18 @@ void BM_PaintHeaviestRow(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (p.txtImageW != 3500) state.SkipWithError("the row did not compose to 3500 pixels");
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPictureBytes));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDisplayBytes));
 }
 BENCHMARK(BM_PaintHeaviestRow)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainCopyOfAsManyBytes(benchmark::State& state) {
-  std::vector<char> from(kPictureBytes, 1), to(kPictureBytes);
+  std::vector<char> from(kDisplayBytes, 1), to(kDisplayBytes);
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kPictureBytes);
+    std::memcpy(to.data(), from.data(), kDisplayBytes);
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPictureBytes));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDisplayBytes));
 }
 BENCHMARK(BM_PlainCopyOfAsManyBytes)->Unit(benchmark::kMicrosecond);
 
