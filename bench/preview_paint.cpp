@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PreviewBenchStart.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "gui/GuiApplication.h"
@@ -65,13 +66,7 @@ BENCHMARK(BM_PlainCopyOfAsManyBytes)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  rt::RuntimeInit(argv[0]);
-  if (const char* res = std::getenv("TDE_RESOURCE_DIR"))
-    rt::SetResourceFolder(res);
-  else
-    rt::SetResourceFolder(rt::ExecutableFolder() /
-                          "../stage/share/tarrowick-display-editor/resources");
+  StartPreviewBench(argv[0]);
   GuiApplication gui(argc, argv);
   _NewAppInstance();
   benchmark::Initialize(&argc, argv);

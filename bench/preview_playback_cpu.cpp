@@ -27,6 +27,7 @@
 #include <fstream>
 #include <string>
 
+#include "PreviewBenchStart.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "gui/GuiApplication.h"
@@ -268,13 +269,7 @@ BENCHMARK(BM_PlayingPreviewBesideReference)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  rt::RuntimeInit(argv[0]);
-  if (const char* res = std::getenv("TDE_RESOURCE_DIR"))
-    rt::SetResourceFolder(res);
-  else
-    rt::SetResourceFolder(rt::ExecutableFolder() /
-                          "../stage/share/tarrowick-display-editor/resources");
+  StartPreviewBench(argv[0]);
   if (argc > 1 && std::strncmp(argv[1], "--child=", 8) == 0) return RunChild(argv[1] + 8, 1, argv);
   g_self = (rt::ExecutableFolder() / "bench_preview_playback_cpu").string();
   benchmark::Initialize(&argc, argv);
