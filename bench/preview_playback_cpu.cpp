@@ -7,10 +7,11 @@
 // a plain toolkit window of the display area's size that repaints it every 40 ms from a
 // message picture composed once (the same glyph files, side by side) over the same backdrop.
 // Each process counts its ticks and paints and measures the processor time that it used over
-// the measured ticks, after a second of warming up.
+// the measured ticks, after a second of warming up.  Both run on the same processor.
 //
 // Run from the build folder, or with TDE_RESOURCE_DIR naming the pictures' folder.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,7 +214,10 @@ Child Start(const char* self, const char* which) {
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addclose(&actions, fds[1]);
   std::string arg = std::string("--child=") + which;
-  char* args[] = {const_cast<char*>(self), arg.data(), nullptr};
+  // Both children on the processor that the parent runs on, so that neither gets a faster or
+  // less busy one; each is idle nearly all the time, so they hardly meet.
+  std::string cpu = std::to_string(sched_getcpu());
+  char* args[] = {const_cast<char*>(self), arg.data(), cpu.data(), nullptr};
   Child c;
   if (posix_spawn(&c.pid, self, &actions, nullptr, args, environ) != 0) c.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
@@ -270,7 +274,13 @@ BENCHMARK(BM_PlayingPreviewBesideReference)
 
 int main(int argc, char** argv) {
   StartPreviewBench(argv[0]);
-  if (argc > 1 && std::strncmp(argv[1], "--child=", 8) == 0) return RunChild(argv[1] + 8, 1, argv);
+  if (argc > 2 && std::strncmp(argv[1], "--child=", 8) == 0) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::atoi(argv[2]), &one);
+    sched_setaffinity(0, sizeof one, &one);
+    return RunChild(argv[1] + 8, 1, argv);
+  }
   g_self = (rt::ExecutableFolder() / "bench_preview_playback_cpu").string();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
