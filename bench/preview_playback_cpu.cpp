@@ -40,7 +40,7 @@ extern char** environ;
 namespace {
 
 constexpr int kWarmUpTicks = 25;
-constexpr int kMeasuredTicks = 300;
+constexpr int kMeasuredTicks = 500;
 constexpr const char* kRows[] = {"WELCOME TO TARROWICK SALE", "OPEN 7 DAYS 9AM TO 9PM!!!",
                                  "FRESH COFFEE & HOT MUFFIN", "BUY 2 GET 1 FREE TODAY @5",
                                  "ASK ABOUT OUR WEEKLY DEAL", "*** GRAND REOPENING *** ",
@@ -266,7 +266,7 @@ void BM_PlayingPreviewBesideReference(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayingPreviewBesideReference)
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 
