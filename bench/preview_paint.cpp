@@ -1,6 +1,7 @@
-// One paint of the preview's heaviest row (25 characters in the big font: a 3500 x 140 message
-// picture composed from its glyphs, with a glyph table built for every character) beside a
-// plain copy of the same number of bytes as that picture holds.
+// One paint of the preview's heaviest row (25 characters in the big font, a message 3500 pixels
+// wide, of which the glyphs in view are drawn) onto a plain picture, beside a plain copy of as
+// many bytes as the display area holds.  Only the paint handler: bench_preview_playback_cpu
+// measures a whole tick with the toolkit's repaint.
 // Run from the build folder, or with TDE_RESOURCE_DIR naming the pictures' folder.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PreviewBenchStart.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "gui/GuiApplication.h"
@@ -18,7 +20,7 @@
 namespace {
 
 constexpr const char* kHeaviestRow = "WELCOME TO TARROWICK SALE";
-constexpr size_t kPictureBytes = size_t{3500} * 140 * 4;
+constexpr size_t kDisplayBytes = size_t{560} * 140 * 4;
 
 void SelectText(PopupMenu& popup, const String& text) {
   for (int i = 0; i < popup.ListCount(); ++i)
@@ -46,31 +48,25 @@ void BM_PaintHeaviestRow(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (p.txtImageW != 3500) state.SkipWithError("the row did not compose to 3500 pixels");
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPictureBytes));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDisplayBytes));
 }
 BENCHMARK(BM_PaintHeaviestRow)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainCopyOfAsManyBytes(benchmark::State& state) {
-  std::vector<char> from(kPictureBytes, 1), to(kPictureBytes);
+  std::vector<char> from(kDisplayBytes, 1), to(kDisplayBytes);
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kPictureBytes);
+    std::memcpy(to.data(), from.data(), kDisplayBytes);
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPictureBytes));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kDisplayBytes));
 }
 BENCHMARK(BM_PlainCopyOfAsManyBytes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  rt::RuntimeInit(argv[0]);
-  if (const char* res = std::getenv("TDE_RESOURCE_DIR"))
-    rt::SetResourceFolder(res);
-  else
-    rt::SetResourceFolder(rt::ExecutableFolder() /
-                          "../stage/share/tarrowick-display-editor/resources");
+  StartPreviewBench(argv[0]);
   GuiApplication gui(argc, argv);
   _NewAppInstance();
   benchmark::Initialize(&argc, argv);

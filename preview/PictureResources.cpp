@@ -15,9 +15,14 @@ struct GlyphFileName {
 };
 
 template <char Font, int Code>
-rt::Ref<Picture> Glyph() {
+PictureResource& GlyphResource() {
   static PictureResource resource(GlyphFileName<Font, Code>::value);
-  return resource.Get();
+  return resource;
+}
+
+template <char Font, int Code>
+rt::Ref<Picture> Glyph() {
+  return GlyphResource<Font, Code>().Get();
 }
 
 template <char Font, int... I>
@@ -26,17 +31,31 @@ constexpr std::array<preview::PictureAccessor, sizeof...(I)> GlyphTable(
   return {&Glyph<Font, preview::kFirstGlyphCode + I>...};
 }
 
+template <char Font, int... I>
+void ForgetGlyphs(std::integer_sequence<int, I...>) {
+  ((GlyphResource<Font, preview::kFirstGlyphCode + I>() =
+        PictureResource(GlyphFileName<Font, preview::kFirstGlyphCode + I>::value)),
+   ...);
+}
+
+constexpr const char* kSignBody = "sign_body_3.jpg";
+constexpr const char* kBackground = "background.jpg";
+
+PictureResource& SignBodyResource() {
+  static PictureResource resource(kSignBody);
+  return resource;
+}
+
+PictureResource& BackgroundResource() {
+  static PictureResource resource(kBackground);
+  return resource;
+}
+
 }  // namespace
 
-rt::Ref<Picture> sign_body_3() {
-  static PictureResource resource("sign_body_3.jpg");
-  return resource.Get();
-}
+rt::Ref<Picture> sign_body_3() { return SignBodyResource().Get(); }
 
-rt::Ref<Picture> background() {
-  static PictureResource resource("background.jpg");
-  return resource.Get();
-}
+rt::Ref<Picture> background() { return BackgroundResource().Get(); }
 
 rt::Ref<Picture> b32() { return Glyph<'b', 32>(); }
 rt::Ref<Picture> b33() { return Glyph<'b', 33>(); }
@@ -168,6 +187,13 @@ const std::array<PictureAccessor, kGlyphCount>& BigFontGlyphs() {
 const std::array<PictureAccessor, kGlyphCount>& SmallFontGlyphs() {
   static constexpr auto table = GlyphTable<'s'>(std::make_integer_sequence<int, kGlyphCount>());
   return table;
+}
+
+void _ForgetKeptPictures() {
+  SignBodyResource() = PictureResource(kSignBody);
+  BackgroundResource() = PictureResource(kBackground);
+  ForgetGlyphs<'b'>(std::make_integer_sequence<int, kGlyphCount>());
+  ForgetGlyphs<'s'>(std::make_integer_sequence<int, kGlyphCount>());
 }
 
 }  // namespace preview

@@ -145,4 +145,8 @@ inline constexpr int kGlyphCount = kLastGlyphCode - kFirstGlyphCode + 1;
 const std::array<PictureAccessor, kGlyphCount>& BigFontGlyphs();
 const std::array<PictureAccessor, kGlyphCount>& SmallFontGlyphs();
 
+// Empties every resource above, so that the next use opens its file again.  For tests, each of
+// which starts from a program that has opened no picture yet; the program never forgets one.
+void _ForgetKeptPictures();
+
 }  // namespace preview

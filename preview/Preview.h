@@ -4,12 +4,16 @@
 // properties (inherited from PlaybackProperties) live here.
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "gui/Canvas.h"
 #include "gui/Label.h"
 #include "gui/Picture.h"
 #include "gui/PushButton.h"
 #include "gui/Timer.h"
 #include "gui/Window.h"
+#include "preview/GlyphRun.h"
 #include "preview/Playback.h"
 
 class Preview : public Window, public preview::PlaybackProperties {
@@ -61,4 +65,8 @@ class Preview : public Window, public preview::PlaybackProperties {
 
  private:
   void PaintRow(int row, Graphics& g);
+  // The row's text laid out in its font, kept from paint to paint while text and font stay.
+  const preview::GlyphRun& RunOf(int row, preview::GlyphFont font, const String& text);
+
+  std::array<std::unique_ptr<preview::GlyphRun>, preview::kMessageCount> runs_;
 };

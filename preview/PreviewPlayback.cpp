@@ -54,11 +54,17 @@ void Preview::PaintRow(int r, Graphics& g) {
   preview::MainRow row(r);
   const auto font = preview::PaintFont(row);
   if (!font) return;
-  const String text = row.Text();
-  const rt::Ref<Picture> picture =
-      *font == preview::GlyphFont::Big ? makeMsgImageBigFont(text) : makeMsgImageSmallFont(text);
-  preview::PlacePicture(*this, picture->Width(), row.Effect());
-  g.DrawPicture(picture, xpos, ypos);
+  const preview::GlyphRun& run = RunOf(r, *font, row.Text());
+  preview::PlacePicture(*this, run.Width(), row.Effect());
+  // What the row's message picture shows at (xpos, ypos), drawn without making the picture.
+  run.Draw(g, xpos, ypos);
+}
+
+const preview::GlyphRun& Preview::RunOf(int r, preview::GlyphFont font, const String& text) {
+  auto& run = runs_[size_t(r)];
+  if (!run || !run->Complete() || !run->IsOf(font, text))
+    run = std::make_unique<preview::GlyphRun>(font, text);
+  return *run;
 }
 
 void Preview::Canvas1_Paint(Canvas&, Graphics& g) { PaintRow(0, g); }

@@ -12,7 +12,20 @@ class CanvasWidget : public QWidget {
  public:
   Canvas* owner = nullptr;
 
+  // A backdrop without transparency that covers the whole canvas hides whatever lies behind
+  // it, so the toolkit need not paint the window below the canvas first.
+  void FollowBackdrop() {
+    const auto bd = owner->Backdrop();
+    const bool covers =
+        bd && !bd->_Image().hasAlphaChannel() && bd->Width() >= width() && bd->Height() >= height();
+    setAttribute(Qt::WA_OpaquePaintEvent, covers);
+  }
+
  protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    FollowBackdrop();
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     if (auto bd = owner->Backdrop()) painter.drawImage(0, 0, bd->_Image());
@@ -35,5 +48,6 @@ rt::Ref<Picture> Canvas::Backdrop() const { return backdrop_; }
 
 void Canvas::SetBackdrop(rt::Ref<Picture> p) {
   backdrop_ = std::move(p);
+  static_cast<fw::CanvasWidget*>(_Widget())->FollowBackdrop();
   Invalidate();
 }

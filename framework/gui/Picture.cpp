@@ -22,6 +22,16 @@ void Graphics::DrawPicture(const Picture* picture, int x, int y) {
   painter_->drawImage(x, y, picture->_Image());
 }
 
+void Graphics::DrawPicture(const Picture* picture, int x, int y, int destWidth, int destHeight,
+                           int sourceX, int sourceY, int sourceWidth, int sourceHeight) {
+  if (!picture || !painter_) return;
+  const QRect source(sourceX, sourceY, sourceWidth, sourceHeight);
+  if (destWidth == sourceWidth && destHeight == sourceHeight)
+    painter_->drawImage(QPoint(x, y), picture->_Image(), source);
+  else
+    painter_->drawImage(QRect(x, y, destWidth, destHeight), picture->_Image(), source);
+}
+
 void Graphics::FillRect(int x, int y, int w, int h) {
   if (painter_) painter_->fillRect(x, y, w, h, fw::QC(foreColor_));
 }

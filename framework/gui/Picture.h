@@ -29,6 +29,10 @@ class Graphics {
   void DrawPicture(const rt::Ref<Picture>& picture, int x, int y) {
     DrawPicture(picture.get(), x, y);
   }
+  // Draws the part of the picture at (sourceX, sourceY) of sourceWidth x sourceHeight into the
+  // area at (x, y) of destWidth x destHeight, scaled when the two sizes differ.
+  void DrawPicture(const Picture* picture, int x, int y, int destWidth, int destHeight, int sourceX,
+                   int sourceY, int sourceWidth, int sourceHeight);
   void SetForeColor(Color c) { foreColor_ = c; }
   void FillRect(int x, int y, int w, int h);
   void DrawString(const String& text, int x, int y);

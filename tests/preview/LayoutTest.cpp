@@ -1,7 +1,8 @@
 // Message picture layout and what a paint writes back.
 #include <gtest/gtest.h>
 
-#include "PlaybackSim.h"
+#include "PlainRow.h"
+#include "preview/MessageLayout.h"
 
 namespace preview::testing {
 namespace {
@@ -60,30 +61,6 @@ TEST(MessageLayout, VeryLongTextIsCutAtTheWidestPicture) {
   EXPECT_EQ(cells.back().x, 32760);
   EXPECT_EQ(MessagePictureWidth(GlyphFont::Big, String(234, 'A')), 32760);
   EXPECT_EQ(MessagePictureWidth(GlyphFont::Small, String(100000, 'W')), 32767);
-}
-
-TEST(PaintPlacement, HoldCentresAndWritesTheWidth) {
-  struct Case {
-    const char* font;
-    const char* text;
-    int width;
-    int xpos;
-  };
-  const Case cases[] = {
-      {"Big", "A", 140, 210},      {"Big", "AB", 280, 140},      {"Big", "ABC", 420, 70},
-      {"Big", "SALE", 560, 0},     {"Big", "HELLO", 700, -70},   {"Small", "M", 100, 230},
-      {"Small", "OPEN", 320, 120}, {"Small", "ABCDEFG", 560, 0}, {"Small", "MW@*&", 500, 30},
-  };
-  for (const auto& c : cases) {
-    PlainRow row = PlainRow::Hold(c.text, "1 sec", c.font);
-    PlaybackProperties p;
-    p.xpos = 999;
-    const auto font = PaintFont(row);
-    ASSERT_TRUE(font.has_value()) << c.text;
-    PlacePicture(p, MessagePictureWidth(*font, row.Text()), row.Effect());
-    EXPECT_EQ(p.txtImageW, c.width) << c.font << " " << c.text;
-    EXPECT_EQ(p.xpos, c.xpos) << c.font << " " << c.text;
-  }
 }
 
 TEST(PaintPlacement, ScrollAndOtherEffectsLeaveXpos) {

@@ -27,6 +27,16 @@ inline void Select(PopupMenu& popup, const String& text) {
   throw std::runtime_error("the popup has no row " + text);
 }
 
+// Selects the row of that text, adding it first when the popup has none, as a text the rules
+// do not know; "" leaves no row selected.
+inline void SelectAny(PopupMenu& popup, const String& text) {
+  if (text.empty()) return popup.SetListIndex(-1);
+  for (int i = 0; i < popup.ListCount(); ++i)
+    if (popup.List(i) == text) return popup.SetListIndex(i);
+  popup.AddRow(text);
+  popup.SetListIndex(popup.ListCount() - 1);
+}
+
 // Popups first: changing the effect or font may cut the text the row already holds.
 inline void SetRow(int row, const RowSetup& s) {
   Main& m = Main::Instance();

@@ -1,6 +1,5 @@
 // The picture resources and the glyph tables.  What a resource keeps lasts for the process, so
-// each case here needs a process of its own, as CTest runs them; run together in one process
-// only the first case runs and the others are skipped.
+// each case starts with every resource emptied, as in a program that has opened no picture.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,8 +17,7 @@ namespace fs = std::filesystem;
 class PictureResourcesTest : public PreviewTest {
  protected:
   void SetUp() override {
-    static bool used = false;
-    if (std::exchange(used, true)) GTEST_SKIP() << "needs a fresh process";
+    _ForgetKeptPictures();
     PreviewTest::SetUp();
     Picture::SetOpenObserver([this](const String& name) { opened_.push_back(name); });
   }
@@ -49,13 +47,29 @@ TEST_F(PictureResourcesTest, AnAccessorOpensItsFileOnceAndHandsOutTheSamePicture
   EXPECT_EQ(opened_.size(), 1u);
 }
 
+// A resource folder of the test's own, empty at first; the shipped one again at the end.
+class EmptyResourceFolder {
+ public:
+  EmptyResourceFolder()
+      : shipped_(rt::ResourceFolder()),
+        folder_(fs::temp_directory_path() / ("tde-preview-res-" + std::to_string(::getpid()))) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    rt::SetResourceFolder(folder_);
+  }
+  ~EmptyResourceFolder() {
+    rt::SetResourceFolder(shipped_);
+    fs::remove_all(folder_);
+  }
+  void Ship(const char* name) const { fs::copy_file(shipped_ / name, folder_ / name); }
+  void Remove(const char* name) const { fs::remove(folder_ / name); }
+
+ private:
+  fs::path shipped_, folder_;
+};
+
 TEST_F(PictureResourcesTest, AMissingGlyphIsTriedOnEveryCallAndKeptOnceItOpens) {
-  const fs::path shipped = rt::ResourceFolder();
-  const fs::path folder =
-      fs::temp_directory_path() / ("tde-preview-res-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  rt::SetResourceFolder(folder);
+  const EmptyResourceFolder folder;
 
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(s33());
   EXPECT_EQ(Opens("s33.jpg"), 3);
@@ -63,15 +77,28 @@ TEST_F(PictureResourcesTest, AMissingGlyphIsTriedOnEveryCallAndKeptOnceItOpens) 
   EXPECT_FALSE(AnythingDrawn(*drawnWithout, QRect(0, 0, 80, 140)))
       << "an empty picture draws nothing";
 
-  fs::copy_file(shipped / "s33.jpg", folder / "s33.jpg");
+  folder.Ship("s33.jpg");
   const rt::Ref<Picture> kept = s33();
   ASSERT_TRUE(kept);
   EXPECT_EQ(Opens("s33.jpg"), 5);  // one more through the table above, one now
-  fs::remove(folder / "s33.jpg");
+  folder.Remove("s33.jpg");
   EXPECT_EQ(s33().get(), kept.get());
   EXPECT_EQ(Opens("s33.jpg"), 5);
-  rt::SetResourceFolder(shipped);
-  fs::remove_all(folder);
+}
+
+TEST_F(PictureResourcesTest, AGlyphThatOpensWhileTheRowPlaysShowsAtTheNextPaint) {
+  const EmptyResourceFolder folder;
+  SetRow(0, {"AB", "Hold", "1 sec", "Small"});
+  Preview& p = PressPreview();
+  auto without = PaintCanvas(p, 1);
+  EXPECT_EQ(p.txtImageW, 160);
+  EXPECT_FALSE(AnythingDrawn(*without, QRect(0, 0, 560, 140)));
+  folder.Ship("s65.jpg");
+  auto with = PaintCanvas(p, 1);
+  EXPECT_TRUE(ShowsGlyph(*with, 200, 0, s65()));
+  EXPECT_FALSE(AnythingDrawn(*with, QRect(280, 0, 80, 140))) << "B has not opened";
+  folder.Ship("s66.jpg");
+  EXPECT_TRUE(ShowsGlyph(*PaintCanvas(p, 1), 280, 0, s66()));
 }
 
 TEST_F(PictureResourcesTest, TheFirstBigFontTableOpensTheWholeFontInCodeOrderAndNothingElse) {

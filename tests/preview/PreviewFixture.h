@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QRect>
 #include <QTest>
@@ -45,6 +46,24 @@ inline bool ShowsGlyph(const Picture& pic, int x, int y, const rt::Ref<Picture>&
   return got == want;
 }
 
+// One tick of the preview's timer, then the repaint it asked for, through the toolkit.  No
+// events are processed, so a real timer, running since Start, cannot slip a tick in between.
+inline void Tick(Preview& p, int n = 1) {
+  for (int i = 0; i < n; ++i) {
+    p.Timer1_Action(p.Timer1());
+    for (int c = 1; c <= kMessageCount; ++c)
+      if (p.MessageCanvas(c).Visible()) p.MessageCanvas(c).Refresh();
+  }
+}
+
+// Ticks until the current message hands over to another; how many it took.
+inline int TicksOfCurrentMessage(Preview& p, int limit = 10000) {
+  const int k = p.tokenCurrentPlayMsg;
+  int n = 0;
+  for (; p.tokenCurrentPlayMsg == k && n < limit; ++n) Tick(p);
+  return n;
+}
+
 class PreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,6 +89,14 @@ class PreviewTest : public ::testing::Test {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(p->_ContentArea()->window()));
     }
     return *p;
+  }
+  // A new preview window, in the state a first press of the Preview button gives.
+  Preview& FreshPreview() {
+    if (Preview* old = OpenPreviewWindow()) {
+      old->Close();
+      QApplication::processEvents();  // the closed window is destroyed
+    }
+    return PressPreview();
   }
 };
 

@@ -19,15 +19,6 @@ class PreviewWindowTest : public PreviewTest {
     EXPECT_EQ(p.xpos, 560);
     EXPECT_EQ(p.cntTimeElapse, 0);
   }
-  // Ticks by hand, each followed by the repaint it asked for.  No events are processed, so
-  // the real timer, running since Start, cannot slip a tick in between.
-  static void Tick(Preview& p, int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      p.Timer1_Action(p.Timer1());
-      for (int c = 1; c <= kMessageCount; ++c)
-        if (p.MessageCanvas(c).Visible()) p.MessageCanvas(c).Refresh();
-    }
-  }
 };
 
 TEST_F(PreviewWindowTest, NewWindowIsStoppedWithItsDesign) {
@@ -228,7 +219,11 @@ TEST_F(PreviewWindowTest, HoldPaintCentresTheComposedPicture) {
       {{"SALE", "Hold", "1 sec", "Big"}, 560, 0},
       {{"OPEN", "Hold", "1 sec", "Small"}, 320, 120},
       {{"A", "Hold", "1 sec", "Big"}, 140, 210},
+      {{"AB", "Hold", "1 sec", "Big"}, 280, 140},
+      {{"ABC", "Hold", "1 sec", "Big"}, 420, 70},
       {{"M", "Hold", "1 sec", "Small"}, 100, 230},
+      {{"ABCDEFG", "Hold", "1 sec", "Small"}, 560, 0},
+      {{"MW@*&", "Hold", "1 sec", "Small"}, 500, 30},
   };
   for (const auto& c : cases) {
     SetRow(4, c.row);

@@ -159,12 +159,6 @@ void ForEachDevice(const std::vector<const char*>& subsystems, const char* devty
   }
 }
 
-// The key of the entry above a record in a plane; "" for the root.
-std::string ParentKey(const Record& r, const std::map<std::string, RecordPtr>& known) {
-  if (r.kind == Record::Kind::Device && !known.count(r.parentSysPath)) return "";
-  return r.parentSysPath;
-}
-
 bool InPlaneOf(Record::Kind kind, Plane plane) {
   return plane == Plane::Service || kind == Record::Kind::Root || kind == Record::Kind::Device;
 }
@@ -213,30 +207,44 @@ std::vector<RecordPtr> ScanUsbDevices() {
 
 std::shared_ptr<View> View::Scan() {
   auto v = std::make_shared<View>();
-  auto root = NewRootRecord();
-  v->bySysPath_[""] = root;
-  v->records_.push_back(root);
+  v->Add(NewRootRecord());
   ForEachDevice({"usb", "tty"}, nullptr, [&](udev_device* d) {
-    if (auto r = ReadRecord(d)) {
-      v->bySysPath_[r->sysPath] = r;
-      v->records_.push_back(std::move(r));
-    }
+    if (auto r = ReadRecord(d)) v->Add(std::move(r));
   });
+  v->IndexChildren();
   return v;
+}
+
+void View::Add(RecordPtr record) {
+  bySysPath_[record->sysPath] = record;
+  records_.push_back(std::move(record));
+}
+
+std::string_view View::ParentKey(const Record& r) const {
+  // A device whose hub is not a USB device here (a root hub's host controller) hangs from the
+  // root.
+  if (r.kind == Record::Kind::Device && !bySysPath_.count(r.parentSysPath)) return "";
+  return r.parentSysPath;
+}
+
+void View::IndexChildren() {
+  childrenOf_.clear();
+  for (size_t i = 0; i < records_.size(); ++i)
+    if (records_[i]->kind != Record::Kind::Root) childrenOf_[ParentKey(*records_[i])].push_back(i);
 }
 
 std::vector<std::shared_ptr<Entry>> View::ChildrenOf(const std::string& sysPath, Plane plane) {
   std::vector<std::shared_ptr<Entry>> out;
-  for (const auto& r : records_) {
-    if (r->kind == Record::Kind::Root || !InPlaneOf(r->kind, plane)) continue;
-    if (ParentKey(*r, bySysPath_) == sysPath) out.push_back(EntryFor(r));
-  }
+  auto it = childrenOf_.find(sysPath);
+  if (it == childrenOf_.end()) return out;
+  for (size_t i : it->second)
+    if (InPlaneOf(records_[i]->kind, plane)) out.push_back(EntryFor(records_[i]));
   return out;
 }
 
 RecordPtr View::ParentOf(const Record& record) const {
   if (record.kind == Record::Kind::Root) return nullptr;
-  auto it = bySysPath_.find(ParentKey(record, bySysPath_));
+  auto it = bySysPath_.find(ParentKey(record));
   return it == bySysPath_.end() ? nullptr : it->second;
 }
 

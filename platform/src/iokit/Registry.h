@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "IOObject.h"
@@ -60,8 +62,17 @@ class View : public std::enable_shared_from_this<View> {
   std::shared_ptr<Entry> Root();
 
  private:
+  void Add(RecordPtr record);
+  // The key of the entry above a record in the IOService plane; "" for the root.
+  std::string_view ParentKey(const Record& record) const;
+  void IndexChildren();
+
   std::vector<RecordPtr> records_;
-  std::map<std::string, RecordPtr> bySysPath_;
+  std::map<std::string, RecordPtr, std::less<>> bySysPath_;
+  // Positions in records_ of each entry's children, in udev's order, by the parent's key; the
+  // keys view the records' own strings.  Made once per scan, so that a walk of the whole tree
+  // reads each record once.
+  std::unordered_map<std::string_view, std::vector<size_t>> childrenOf_;
   // One entry object per record while someone holds it, so that its handle number is stable.
   std::map<std::string, std::weak_ptr<Entry>> entries_;
 };
