@@ -4,17 +4,13 @@
 
 bool Main::_FileProMode_Action() {
   rt::Ref<MenuItem> item = FileProMode();
-  if (!item->Checked()) {
-    item->SetChecked(true);
-    GroupBox_COM().SetVisible(true);
-    Chk_Customize().SetVisible(true);
-    Chk_Debug().SetVisible(true);
-  } else {
-    item->SetChecked(false);
-    GroupBox_COM().SetVisible(false);
-    Chk_Customize().SetVisible(false);
+  const bool on = !item->Checked();
+  item->SetChecked(on);
+  GroupBox_COM().SetVisible(on);
+  Chk_Customize().SetVisible(on);
+  Chk_Debug().SetVisible(on);
+  if (!on) {
     Chk_Customize().SetState(0);
-    Chk_Debug().SetVisible(false);
     Chk_Debug().SetState(0);
   }
   return false;
