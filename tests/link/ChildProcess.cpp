@@ -124,7 +124,7 @@ std::string HexOf(const std::string& bytes) {
   return out;
 }
 
-std::string Drain(int fd, std::chrono::milliseconds wait) {
+std::string Drain(int fd, std::chrono::milliseconds wait, std::chrono::milliseconds quiet) {
   std::string got;
   for (;;) {
     pollfd p{fd, POLLIN, 0};
@@ -133,7 +133,7 @@ std::string Drain(int fd, std::chrono::milliseconds wait) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n <= 0) return got;
     got.append(buf, static_cast<size_t>(n));
-    wait = std::chrono::milliseconds(50);
+    wait = quiet;
   }
 }
 

@@ -53,8 +53,9 @@ class PtyPair {
 };
 
 // Whatever the far side of a line has received, once it has been quiet for a moment: `wait`
-// for the first bytes, 50 ms after each later read.
-std::string Drain(int fd, std::chrono::milliseconds wait = std::chrono::milliseconds(300));
+// for the first bytes, `quiet` after each later read.
+std::string Drain(int fd, std::chrono::milliseconds wait = std::chrono::milliseconds(300),
+                  std::chrono::milliseconds quiet = std::chrono::milliseconds(50));
 
 // Hex text of bytes as the simulator prints them ("02 31 4D").
 std::string HexOf(const std::string& bytes);

@@ -2,7 +2,6 @@
 // pseudo-terminals (no umockdev) and over a fake adapter's emulated tty.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -41,17 +40,7 @@ class EditorEnd {
   void Send(const std::string& s) { ASSERT_EQ(write(fd_, s.data(), s.size()), ssize_t(s.size())); }
   // Whatever arrives until the line has been quiet for `quiet`.
   std::string Receive(std::chrono::milliseconds first, std::chrono::milliseconds quiet = 150ms) {
-    std::string got;
-    auto wait = first;
-    for (;;) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(wait.count())) <= 0) return got;
-      char buf[4096];
-      ssize_t n = read(fd_, buf, sizeof buf);
-      if (n <= 0) return got;
-      got.append(buf, static_cast<size_t>(n));
-      wait = quiet;
-    }
+    return linktest::Drain(fd_, first, quiet);
   }
 
  private:
