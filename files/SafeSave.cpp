@@ -137,17 +137,11 @@ class TemporaryFile {
       // Only a file system without unnamed files is a reason to try a named one.
       if (fd_ || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return bool(fd_);
     }
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      std::string name = TemporaryPrefix(target_) + RandomSuffix();
-      fd_.Reset(::openat(folder_, name.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-      if (fd_) {
-        name_ = std::move(name);
-        return true;
-      }
-      if (errno != EEXIST) return false;
-    }
-    return false;
+    return TakeAFreshName([&](const char* name) {
+      fd_.Reset(
+          ::openat(folder_, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+      return bool(fd_);
+    });
   }
 
   int fd() const { return fd_.get(); }
@@ -163,10 +157,20 @@ class TemporaryFile {
  private:
   bool Name() {
     const std::string byProc = "/proc/self/fd/" + std::to_string(fd_.get());
+    return TakeAFreshName([&](const char* name) {
+      return ::linkat(AT_FDCWD, byProc.c_str(), folder_, name, AT_SYMLINK_FOLLOW) == 0 ||
+             (errno != EEXIST && ::linkat(fd_.get(), "", folder_, name, AT_EMPTY_PATH) == 0);
+    });
+  }
+
+  // Offers `make` fresh temporary names until it makes a file under one, which the temporary
+  // then goes by; a name already taken (EEXIST) is the only reason to try another.  False with
+  // errno set when no file was made.
+  template <class Make>
+  bool TakeAFreshName(Make make) {
     for (int attempt = 0; attempt < 16; ++attempt) {
       std::string name = TemporaryPrefix(target_) + RandomSuffix();
-      if (::linkat(AT_FDCWD, byProc.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-          (errno != EEXIST && ::linkat(fd_.get(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0)) {
+      if (make(name.c_str())) {
         name_ = std::move(name);
         return true;
       }
