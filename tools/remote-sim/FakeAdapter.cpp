@@ -1,6 +1,7 @@
 #include "FakeAdapter.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace remote_sim {
 namespace {
@@ -24,8 +25,10 @@ bool KeptByUdev(char c) {
          std::string_view("#+-.:=@_").find(c) != std::string_view::npos;
 }
 
-}  // namespace
-
+// The serial number as udev's USB identification rewrites it for ID_SERIAL_SHORT: blanks at
+// the ends dropped, each run of blanks one "_", every character outside letters, digits and
+// "#+-.:=@_" a "_".  A serial string with a control character, a byte above 127 or a "," gets
+// no rewritten form at all (empty).  The USB device's own "serial" attribute keeps the raw text.
 std::string UdevSerialShort(std::string_view serial) {
   for (unsigned char c : serial)
     if (c < 0x20 || c > 0x7F || c == ',') return {};
@@ -48,6 +51,8 @@ std::string UdevSerialShort(std::string_view serial) {
   }
   return out;
 }
+
+}  // namespace
 
 FakeAdapter FakeAdapterLayout(const FakeAdapterSpec& spec) {
   FakeAdapter a;

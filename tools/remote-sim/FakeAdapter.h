@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace remote_sim {
 
@@ -28,11 +27,5 @@ struct FakeAdapter {
 FakeAdapter FakeAdapterLayout(const FakeAdapterSpec& spec);
 // The text for umockdev_testbed_add_from_string.
 std::string FakeAdapterDescription(const FakeAdapterSpec& spec, const FakeAdapter& adapter);
-
-// The serial number as udev's USB identification rewrites it for ID_SERIAL_SHORT: blanks at
-// the ends dropped, each run of blanks one "_", every character outside letters, digits and
-// "#+-.:=@_" a "_".  A serial string with a control character, a byte above 127 or a "," gets
-// no rewritten form at all (empty).  The USB device's own "serial" attribute keeps the raw text.
-std::string UdevSerialShort(std::string_view serial);
 
 }  // namespace remote_sim
