@@ -1,10 +1,12 @@
 // Start-up shared by the preview benchmarks: the offscreen platform unless the environment
 // names another, the runtime, and the pictures that the build draws (or those of the folder
-// that TDE_RESOURCE_DIR names, for a benchmark run from elsewhere).
+// that TDE_RESOURCE_DIR names, for a benchmark run from elsewhere); and how they set a row's
+// popups.
 #pragma once
 
 #include <cstdlib>
 
+#include "gui/PopupMenu.h"
 #include "runtime/Runtime.h"
 
 inline void StartPreviewBench(const char* argv0) {
@@ -15,4 +17,10 @@ inline void StartPreviewBench(const char* argv0) {
   else
     rt::SetResourceFolder(rt::ExecutableFolder() /
                           "../stage/share/tarrowick-display-editor/resources");
+}
+
+// Selects the popup's row of that text; a text it has no row for leaves it as it is.
+inline void SelectText(PopupMenu& popup, const String& text) {
+  for (int i = 0; i < popup.ListCount(); ++i)
+    if (popup.List(i) == text) popup.SetListIndex(i);
 }

@@ -22,11 +22,6 @@ namespace {
 constexpr const char* kHeaviestRow = "WELCOME TO TARROWICK SALE";
 constexpr size_t kDisplayBytes = size_t{560} * 140 * 4;
 
-void SelectText(PopupMenu& popup, const String& text) {
-  for (int i = 0; i < popup.ListCount(); ++i)
-    if (popup.List(i) == text) popup.SetListIndex(i);
-}
-
 Preview& PreviewWithHeaviestRow() {
   Main& m = Main::Instance();
   SelectText(m.ComboBox_DispEff(0), "Scroll");

@@ -98,11 +98,6 @@ class TickMeter {
   double cpuStart_ = 0;
 };
 
-void SelectText(PopupMenu& popup, const String& text) {
-  for (int i = 0; i < popup.ListCount(); ++i)
-    if (popup.List(i) == text) popup.SetListIndex(i);
-}
-
 Figures RunPreview(int argc, char** argv) {
   GuiApplication gui(argc, argv);
   _NewAppInstance();

@@ -17,24 +17,25 @@ struct RowSetup {
   bool enabled = true;
 };
 
+// The index of the popup's row of that text; -1 when it has none.
+inline int RowOf(PopupMenu& popup, const String& text) {
+  for (int i = 0; i < popup.ListCount(); ++i)
+    if (popup.List(i) == text) return i;
+  return -1;
+}
+
 inline void Select(PopupMenu& popup, const String& text) {
-  for (int i = 0; i < popup.ListCount(); ++i) {
-    if (popup.List(i) == text) {
-      popup.SetListIndex(i);
-      return;
-    }
-  }
-  throw std::runtime_error("the popup has no row " + text);
+  const int i = RowOf(popup, text);
+  if (i < 0) throw std::runtime_error("the popup has no row " + text);
+  popup.SetListIndex(i);
 }
 
 // Selects the row of that text, adding it first when the popup has none, as a text the rules
 // do not know; "" leaves no row selected.
 inline void SelectAny(PopupMenu& popup, const String& text) {
   if (text.empty()) return popup.SetListIndex(-1);
-  for (int i = 0; i < popup.ListCount(); ++i)
-    if (popup.List(i) == text) return popup.SetListIndex(i);
-  popup.AddRow(text);
-  popup.SetListIndex(popup.ListCount() - 1);
+  if (RowOf(popup, text) < 0) popup.AddRow(text);
+  popup.SetListIndex(RowOf(popup, text));
 }
 
 // Popups first: changing the effect or font may cut the text the row already holds.
