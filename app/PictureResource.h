@@ -13,6 +13,8 @@ class PictureResource {
     pic_ = Picture::_OpenFromApp(fileName_);
     return pic_;
   }
+  // Lets the kept picture go: the next use opens the file again.
+  void Forget() { pic_ = nullptr; }
 
  private:
   const char* fileName_;

@@ -33,9 +33,7 @@ constexpr std::array<preview::PictureAccessor, sizeof...(I)> GlyphTable(
 
 template <char Font, int... I>
 void ForgetGlyphs(std::integer_sequence<int, I...>) {
-  ((GlyphResource<Font, preview::kFirstGlyphCode + I>() =
-        PictureResource(GlyphFileName<Font, preview::kFirstGlyphCode + I>::value)),
-   ...);
+  (GlyphResource<Font, preview::kFirstGlyphCode + I>().Forget(), ...);
 }
 
 constexpr const char* kSignBody = "sign_body_3.jpg";
@@ -190,8 +188,8 @@ const std::array<PictureAccessor, kGlyphCount>& SmallFontGlyphs() {
 }
 
 void _ForgetKeptPictures() {
-  SignBodyResource() = PictureResource(kSignBody);
-  BackgroundResource() = PictureResource(kBackground);
+  SignBodyResource().Forget();
+  BackgroundResource().Forget();
   ForgetGlyphs<'b'>(std::make_integer_sequence<int, kGlyphCount>());
   ForgetGlyphs<'s'>(std::make_integer_sequence<int, kGlyphCount>());
 }
