@@ -34,6 +34,12 @@ bool IsTypedCharacter(const String& key) {
   return Len(k) == 1 && k >= " " && k <= "Z";
 }
 
+// The keys that pass at the limit: they never add a character.
+bool DeletesOrMovesCaret(const String& key) {
+  return IsKey(key, KeyCode::kBackspace) || IsKey(key, KeyCode::kDelete) ||
+         IsKey(key, KeyCode::kLeft) || IsKey(key, KeyCode::kRight);
+}
+
 String KeyName(const String& key) {
   if (IsKey(key, KeyCode::kEscape)) return "Esc";
   if (IsKey(key, KeyCode::kInsert)) return "Insert";
@@ -57,9 +63,7 @@ KeyDecision Swallow(String message = {}) { return Decision(true, std::move(messa
 
 KeyDecision AtLimit(const KeyContext& c, bool holdSmall) {
   const String& k = c.key;
-  if (IsKey(k, KeyCode::kBackspace) || IsKey(k, KeyCode::kDelete) || IsKey(k, KeyCode::kLeft) ||
-      IsKey(k, KeyCode::kRight))
-    return Pass();
+  if (DeletesOrMovesCaret(k)) return Pass();
   if (holdSmall && c.limit == 7)
     return Swallow("Max length reached! Only " + Str(c.limit) + kLimit7Message);
   if (holdSmall && c.limit == 6) return Swallow(kLimit6Message);
@@ -106,9 +110,7 @@ KeyDecision TypedCharacter(const KeyContext& c) {
 
 KeyDecision OtherKey(const KeyContext& c) {
   const String& k = c.key;
-  if (IsKey(k, KeyCode::kBackspace) || IsKey(k, KeyCode::kDelete) || IsKey(k, KeyCode::kLeft) ||
-      IsKey(k, KeyCode::kRight) || IsKey(k, KeyCode::kTab))
-    return Pass();
+  if (DeletesOrMovesCaret(k) || IsKey(k, KeyCode::kTab)) return Pass();
   if (c.returnOrEnterDown) return Swallow();
   return Swallow("The key, '" + KeyName(k) + "', is not supported!");
 }

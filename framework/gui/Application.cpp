@@ -1,6 +1,7 @@
 #include "gui/Application.h"
 
 #include <QDesktopServices>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -79,9 +80,7 @@ void WindowClosed() {
 void Quit(int status) {
   if (g_quitting) return;
   g_quitting = true;
-  struct Reset {
-    ~Reset() { g_quitting = false; }
-  } reset;
+  const auto reset = qScopeGuard([] { g_quitting = false; });
   // Newest first, each asked once; the list is read afresh each time, since a CancelClose
   // that shows a dialog lets other windows close meanwhile.
   for (;;) {

@@ -62,22 +62,25 @@ void RectControl::SetHelpTag(const String& tag) {
   _Widget()->setToolTip(QString::fromUtf8(tag.c_str()));
 }
 
-void RectControl::SetMouseCursor(MouseCursor c) {
-  cursor_ = c;
+namespace {
+Qt::CursorShape ShapeOf(MouseCursor c) {
   switch (c) {
     case MouseCursor::FingerPointer:
-      _Widget()->setCursor(Qt::PointingHandCursor);
-      break;
+      return Qt::PointingHandCursor;
     case MouseCursor::IBeam:
-      _Widget()->setCursor(Qt::IBeamCursor);
-      break;
+      return Qt::IBeamCursor;
     case MouseCursor::Wait:
-      _Widget()->setCursor(Qt::WaitCursor);
-      break;
+      return Qt::WaitCursor;
     case MouseCursor::StandardPointer:
-      _Widget()->setCursor(Qt::ArrowCursor);
       break;
   }
+  return Qt::ArrowCursor;
+}
+}  // namespace
+
+void RectControl::SetMouseCursor(MouseCursor c) {
+  cursor_ = c;
+  _Widget()->setCursor(ShapeOf(c));
 }
 
 void RectControl::Refresh() { _Widget()->repaint(); }

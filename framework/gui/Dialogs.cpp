@@ -18,66 +18,67 @@ DialogHandler& Handler() {
   return h;
 }
 
+struct MessageButtons {
+  QMessageBox::StandardButtons shown;
+  int escape;  // the answer when the box goes without a button chosen
+};
+
+MessageButtons ButtonsOf(int buttons) {
+  switch (buttons & 0x0F) {
+    case kMsgOKCancel:
+      return {QMessageBox::Ok | QMessageBox::Cancel, kMsgResultCancel};
+    case kMsgYesNoCancel:
+      return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kMsgResultCancel};
+    case kMsgYesNo:
+      return {QMessageBox::Yes | QMessageBox::No, kMsgResultNo};
+    default:
+      return {QMessageBox::Ok, kMsgResultOK};
+  }
+}
+
+QMessageBox::Icon IconOf(int buttons) {
+  switch (buttons & 0xF0) {
+    case kMsgIconStop:
+      return QMessageBox::Critical;
+    case kMsgIconQuestion:
+      return QMessageBox::Question;
+    case kMsgIconCaution:
+      return QMessageBox::Warning;
+    case kMsgIconNote:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+int ResultOf(QMessageBox::StandardButton clicked, int escape) {
+  switch (clicked) {
+    case QMessageBox::Yes:
+      return kMsgResultYes;
+    case QMessageBox::No:
+      return kMsgResultNo;
+    case QMessageBox::Cancel:
+      return kMsgResultCancel;
+    case QMessageBox::Ok:
+      return kMsgResultOK;
+    default:
+      return escape;  // the loop was ended (an unhandled exception): as Escape
+  }
+}
+
 DialogAnswer ShowMessageBox(const DialogRequest& r) {
   // On the heap and watched: the box is a child of the active window, which may be a window
   // that has just closed and is destroyed while the box waits.
   QPointer<QMessageBox> box = new QMessageBox(QApplication::activeWindow());
   box->setWindowTitle(fw::Q(r.title));
   box->setText(fw::Q(r.text));
-  int escape = kMsgResultOK;  // the answer when the box goes without a button chosen
-  switch (r.buttons & 0x0F) {
-    case kMsgOKCancel:
-      box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      escape = kMsgResultCancel;
-      break;
-    case kMsgYesNoCancel:
-      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      escape = kMsgResultCancel;
-      break;
-    case kMsgYesNo:
-      box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      escape = kMsgResultNo;
-      break;
-    default:
-      box->setStandardButtons(QMessageBox::Ok);
-      break;
-  }
-  switch (r.buttons & 0xF0) {
-    case kMsgIconStop:
-      box->setIcon(QMessageBox::Critical);
-      break;
-    case kMsgIconQuestion:
-      box->setIcon(QMessageBox::Question);
-      break;
-    case kMsgIconCaution:
-      box->setIcon(QMessageBox::Warning);
-      break;
-    case kMsgIconNote:
-      box->setIcon(QMessageBox::Information);
-      break;
-    default:
-      break;
-  }
+  const MessageButtons buttons = ButtonsOf(r.buttons);
+  box->setStandardButtons(buttons.shown);
+  box->setIcon(IconOf(r.buttons));
   box->exec();
   DialogAnswer a;
-  a.button = escape;
-  if (!box) return a;
-  switch (box->standardButton(box->clickedButton())) {
-    case QMessageBox::Yes:
-      a.button = kMsgResultYes;
-      break;
-    case QMessageBox::No:
-      a.button = kMsgResultNo;
-      break;
-    case QMessageBox::Cancel:
-      a.button = kMsgResultCancel;
-      break;
-    case QMessageBox::Ok:
-      a.button = kMsgResultOK;
-      break;
-    default:
-      break;  // the loop was ended (an unhandled exception): as Escape
-  }
+  a.button =
+      box ? ResultOf(box->standardButton(box->clickedButton()), buttons.escape) : buttons.escape;
   delete box;
   return a;
 }

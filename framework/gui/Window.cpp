@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -284,10 +285,7 @@ bool Window::_CloseRequested(bool appQuitting) {
   bool refuse = false;
   if (events.CancelClose) {
     closing_ = true;
-    struct Reset {
-      bool& flag;
-      ~Reset() { flag = false; }
-    } reset{closing_};
+    const auto reset = qScopeGuard([this] { closing_ = false; });
     refuse = events.CancelClose(appQuitting);
   }
   if (refuse || closed_) return closed_;
@@ -379,12 +377,13 @@ void Window::_ApplyLocks() {
     rc->curTop_ = top;
     rc->curWidth_ = width;
     rc->curHeight_ = height;
-    if (rc->_Widget()->parentWidget() != parentWidget) {
-      bool hidden = rc->_Widget()->isHidden();
-      rc->_Widget()->setParent(parentWidget);
-      rc->_Widget()->setVisible(!hidden);
+    QWidget* widget = rc->_Widget();
+    if (widget->parentWidget() != parentWidget) {
+      const bool hidden = widget->isHidden();
+      widget->setParent(parentWidget);
+      widget->setVisible(!hidden);
     }
-    rc->_Widget()->setGeometry(left - px, top - py, width, height);
+    widget->setGeometry(left - px, top - py, width, height);
   }
 }
 

@@ -42,10 +42,12 @@ void SpinNestedLoop() {
 TEST(WindowLife, AWindowOutlivesTheHandlerThatClosedIt) {
   Plain& w = Open();
   auto* b = w._AddControl(std::make_unique<PushButton>(), "B");
+  QPointer<QWidget> widget = w._Widget();
   String seen;
   b->Action = [&](PushButton& self) {
     self.Window()->Close();
     SpinNestedLoop();  // e.g. a message box shown after the close
+    EXPECT_TRUE(widget) << "destroyed under the handler that closed it";
     seen = self.Name();
   };
   QEventLoop top;  // the program's handlers run inside the event loop
@@ -58,6 +60,8 @@ TEST(WindowLife, AWindowOutlivesTheHandlerThatClosedIt) {
   EXPECT_EQ(Window::_GetImplicitWindow("Plain.Plain"), nullptr);
   QTest::qWait(150);
   EXPECT_TRUE(Window::OpenWindows().empty());
+  // Forgotten at once, and destroyed once the handler has returned.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return widget.isNull(); }));
 }
 
 TEST(WindowLife, QuitAsksEachWindowOnceNewestFirstAndStopsAtARefusal) {
