@@ -74,6 +74,8 @@ class Serial : public Control {
   // Everything received and not yet read, at once; empty when nothing is there.
   String ReadAll();
   // errno of the last failed operation, 0 after a success: why Open, Write or Flush failed.
+  // Flush on a closed port has nothing to wait for and leaves it as it was, so that a failed
+  // Write's reason is still there after the Flush that follows it.
   int LastErrorCode() const { return lastError_; }
 
   std::function<void(Serial&)> DataAvailable;
