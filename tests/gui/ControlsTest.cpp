@@ -113,13 +113,14 @@ TEST(Controls, TimerModeOneWhileWaitingRestartsThePeriod) {
   Timer& t = Add<Timer>(w, "Timer1");
   int fired = 0;
   t.Action = [&](Timer&) { ++fired; };
-  t.SetPeriod(150);
+  // Margins of 300 ms either side, so that a busy machine's late wake-up cannot decide it.
+  t.SetPeriod(1000);
   t.SetMode(Timer::ModeSingle);
-  QTest::qWait(100);
-  t.SetMode(Timer::ModeSingle);  // 100 ms in: the shot now comes 150 ms from here
-  QTest::qWait(100);
+  QTest::qWait(700);
+  t.SetMode(Timer::ModeSingle);  // 700 ms in: the shot now comes 1000 ms from here
+  QTest::qWait(700);             // past the first period's end
   EXPECT_EQ(fired, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fired == 1; }, 2000));
   EXPECT_EQ(t.Mode(), Timer::ModeOff);
   QTest::qWait(200);
   EXPECT_EQ(fired, 1);  // single shot
