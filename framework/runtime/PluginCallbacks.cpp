@@ -41,7 +41,7 @@ void RegisterPluginVersion(int32_t) {
 }
 
 void RegisterClass(REALclassDefinition* rec) {
-  Guarded(false, [&] { return RegisterPluginClassRecord(reinterpret_cast<Word*>(rec)); });
+  Guarded([&] { RegisterPluginClassRecord(reinterpret_cast<Word*>(rec)); });
 }
 
 // --- objects and events ---
@@ -139,13 +139,12 @@ int32_t SetPropValueInteger(ObjectHandle object, const char* prop, int32_t value
 void RaiseException(ObjectHandle exception) {
   Object* o = FromHandle(exception);
   if (!o) return;
-  Guarded(0, [&] {
+  Guarded([&] {
     if (auto* e = dynamic_cast<ExceptionObject*>(o))
       KeepPendingException(e->ToException());
     else
       KeepPendingException(std::make_exception_ptr(
           RuntimeException("A plug-in raised an object of class " + o->ClassName() + ".")));
-    return 0;
   });
 }
 
@@ -210,19 +209,13 @@ int32_t ArrayUBound(ObjectHandle array) {
 void ArraySet(ObjectHandle array, ObjectHandle value, int32_t index) {
   auto* a = dynamic_cast<ObjectArray*>(FromHandle(array));
   if (!a) return;
-  Guarded(0, [&] {
-    a->SetItem(index, Ref<Object>::Borrow(FromHandle(value)));
-    return 0;
-  });
+  Guarded([&] { a->SetItem(index, Ref<Object>::Borrow(FromHandle(value))); });
 }
 
 void ArrayInsert(ObjectHandle array, int32_t index, ObjectHandle value) {
   auto* a = dynamic_cast<ObjectArray*>(FromHandle(array));
   if (!a) return;
-  Guarded(0, [&] {
-    a->Insert(index, Ref<Object>::Borrow(FromHandle(value)));
-    return 0;
-  });
+  Guarded([&] { a->Insert(index, Ref<Object>::Borrow(FromHandle(value))); });
 }
 
 // The procedures have the types that the plug-ins call them by.

@@ -38,10 +38,8 @@ HostState& State() {
 void DictionarySetValue(REALobjectOpaque* d, REALobjectOpaque* key, REALobjectOpaque* value) {
   auto* dict = dynamic_cast<Dictionary*>(FromHandle(d));
   if (!dict) return;
-  detail::Guarded(0, [&] {
-    dict->SetValue(VariantOf(FromHandle(key)), VariantOf(FromHandle(value)));
-    return 0;
-  });
+  detail::Guarded(
+      [&] { dict->SetValue(VariantOf(FromHandle(key)), VariantOf(FromHandle(value))); });
 }
 
 REALobjectOpaque* DictionaryGetValue(REALobjectOpaque* d, REALobjectOpaque* key) {

@@ -107,6 +107,14 @@ R Guarded(R fallback, F&& f) {
     return fallback;
   }
 }
+// The same for a callback that gives nothing.
+template <class F>
+void Guarded(F&& f) {
+  Guarded(0, [&] {
+    f();
+    return 0;
+  });
+}
 
 struct PluginCallDepth {
   PluginCallDepth();

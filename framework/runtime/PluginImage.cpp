@@ -2,53 +2,25 @@
 
 #include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+// The ELF header of the module this code is linked into, which the linker places at the start
+// of its first loaded segment.  Plug-ins are built with the program, so a plug-in must match its
+// class, byte order and machine.
+extern "C" const ElfW(Ehdr) __ehdr_start;
+
 namespace rt {
 namespace {
 
-// The file layout of the build's own machine: plug-ins are built with the program.
-#if UINTPTR_MAX == UINT64_MAX
-using FileHeader = Elf64_Ehdr;
-using ProgramHeader = Elf64_Phdr;
-constexpr unsigned char kClass = ELFCLASS64;
-#else
-using FileHeader = Elf32_Ehdr;
-using ProgramHeader = Elf32_Phdr;
-constexpr unsigned char kClass = ELFCLASS32;
-#endif
-
-constexpr unsigned char kByteOrder =
-    std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
-
-#if defined(__x86_64__)
-constexpr uint16_t kMachine = EM_X86_64;
-#elif defined(__i386__)
-constexpr uint16_t kMachine = EM_386;
-#elif defined(__aarch64__)
-constexpr uint16_t kMachine = EM_AARCH64;
-#elif defined(__arm__)
-constexpr uint16_t kMachine = EM_ARM;
-#elif defined(__riscv)
-constexpr uint16_t kMachine = EM_RISCV;
-#elif defined(__powerpc64__)
-constexpr uint16_t kMachine = EM_PPC64;
-#elif defined(__powerpc__)
-constexpr uint16_t kMachine = EM_PPC;
-#elif defined(__s390x__)
-constexpr uint16_t kMachine = EM_S390;
-#elif defined(__loongarch__)
-constexpr uint16_t kMachine = EM_LOONGARCH;
-#else
-#error "the plug-in check does not know this machine's ELF number"
-#endif
+using FileHeader = ElfW(Ehdr);
+using ProgramHeader = ElfW(Phdr);
 
 // The headers are copied out, since a file's bytes need not be aligned for them.
 template <class T>
@@ -95,12 +67,13 @@ PluginImageFault CheckPluginImage(std::span<const std::byte> file) {
   if (size < sizeof(FileHeader)) return PluginImageFault::kTooShort;
   const auto header = Read<FileHeader>(file, 0);
   if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return PluginImageFault::kNotElf;
-  if (header.e_ident[EI_CLASS] != kClass) return PluginImageFault::kOtherClass;
-  if (header.e_ident[EI_DATA] != kByteOrder) return PluginImageFault::kOtherByteOrder;
+  const FileHeader& own = __ehdr_start;
+  if (header.e_ident[EI_CLASS] != own.e_ident[EI_CLASS]) return PluginImageFault::kOtherClass;
+  if (header.e_ident[EI_DATA] != own.e_ident[EI_DATA]) return PluginImageFault::kOtherByteOrder;
   if (header.e_ident[EI_VERSION] != EV_CURRENT || header.e_version != EV_CURRENT)
     return PluginImageFault::kOtherVersion;
   if (header.e_type != ET_DYN) return PluginImageFault::kNotSharedObject;
-  if (header.e_machine != kMachine) return PluginImageFault::kOtherMachine;
+  if (header.e_machine != own.e_machine) return PluginImageFault::kOtherMachine;
 
   // PN_XNUM would put the count in a section header, which no shared library needs.
   if (header.e_phnum == 0 || header.e_phnum == PN_XNUM ||

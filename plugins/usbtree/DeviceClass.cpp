@@ -220,7 +220,8 @@ REALproperty MacUSBDeviceProperties[] = {
 };
 #undef FIELD
 
-// Drops what the node holds: its children and every String or object property in the table.
+// Drops what the node holds: its children and every String or Dictionary property in the table.
+// Types are named, not guessed: a scalar added to the table must not be unlocked as an object.
 void MacUSBDeviceDestructor(REALobjectStruct self) {
   DeviceData* d = Data(self);
   if (d->children) REALUnlockObject(d->children);
@@ -231,7 +232,7 @@ void MacUSBDeviceDestructor(REALobjectStruct self) {
       auto* s = static_cast<REALstringStruct*>(field);
       if (*s) REALUnlockString(*s);
       *s = nullptr;
-    } else if (std::strcmp(p.type, "Integer") != 0) {
+    } else if (std::strcmp(p.type, "Dictionary") == 0) {
       auto* o = static_cast<REALobjectStruct*>(field);
       if (*o) REALUnlockObject(*o);
       *o = nullptr;

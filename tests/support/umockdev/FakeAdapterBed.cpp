@@ -56,8 +56,9 @@ void FakeAdapterBed::HangUp(const FakeAdapter& adapter) {
   // open, on /dev/null, while the pseudo-terminal's master goes.
   int nothing = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   if (nothing < 0) throw std::runtime_error("cannot open /dev/null");
-  ::dup3(nothing, otherSide, O_CLOEXEC);
+  const bool hungUp = ::dup3(nothing, otherSide, O_CLOEXEC) >= 0;
   ::close(nothing);
+  if (!hungUp) throw std::runtime_error("cannot hang up the adapter's line");
 }
 
 void FakeAdapterBed::Uevent(const FakeAdapter& adapter, const char* action) {
