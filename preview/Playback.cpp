@@ -10,8 +10,8 @@ void Advance(PlaybackProperties& p) {
   p.tokenCurrentPlayMsg = p.tokenCurrentPlayMsg >= kMessageCount ? 1 : p.tokenCurrentPlayMsg + 1;
 }
 
-TickResult ScrollTick(PlaybackProperties& p, RowReader& row) {
-  const auto step = ScrollStep(row.ScrollSpeed());
+TickResult ScrollTick(PlaybackProperties& p, const sign::MessageRow& row) {
+  const auto step = ScrollStep(row.speedText);
   if (!step) return TickResult::Stalled;
   p.xspeed = *step;
   // Strictly less: a picture whose right edge sits exactly on the left border moves once more.
@@ -24,8 +24,8 @@ TickResult ScrollTick(PlaybackProperties& p, RowReader& row) {
   return TickResult::Scrolled;
 }
 
-TickResult HoldTick(PlaybackProperties& p, RowReader& row) {
-  const auto limit = HoldTicks(row.DisplayTime());
+TickResult HoldTick(PlaybackProperties& p, const sign::MessageRow& row) {
+  const auto limit = HoldTicks(row.timeText);
   if (!limit) return TickResult::Stalled;
   if (p.cntTimeElapse < *limit) {
     ++p.cntTimeElapse;
@@ -39,7 +39,7 @@ TickResult HoldTick(PlaybackProperties& p, RowReader& row) {
 
 }  // namespace
 
-bool IsUsable(RowReader& row) { return !row.Text().empty() && row.EnableState() == 1; }
+bool IsUsable(const sign::MessageRow& row) { return !row.text.empty() && row.Enabled(); }
 
 std::optional<int> ScrollStep(std::string_view speedText) {
   if (StrEqual(speedText, "Fast")) return 16;
@@ -61,22 +61,20 @@ std::optional<int> TickMessage(const PlaybackProperties& p) {
   return p.tokenCurrentPlayMsg;
 }
 
-TickResult PlayTick(PlaybackProperties& p, RowReader& row) {
+TickResult PlayTick(PlaybackProperties& p, const sign::MessageRow& row) {
   if (!IsUsable(row)) {
     Advance(p);
     return TickResult::Skipped;
   }
-  const String effect = row.Effect();
-  if (StrEqual(effect, "Scroll")) return ScrollTick(p, row);
-  if (StrEqual(effect, "Hold")) return HoldTick(p, row);
+  if (StrEqual(row.effect, "Scroll")) return ScrollTick(p, row);
+  if (StrEqual(row.effect, "Hold")) return HoldTick(p, row);
   return TickResult::Stalled;
 }
 
-std::optional<GlyphFont> PaintFont(RowReader& row) {
+std::optional<GlyphFont> PaintFont(const sign::MessageRow& row) {
   if (!IsUsable(row)) return std::nullopt;
-  const String font = row.FontSize();
-  if (StrEqual(font, "Small")) return GlyphFont::Small;
-  if (StrEqual(font, "Big")) return GlyphFont::Big;
+  if (StrEqual(row.font, "Small")) return GlyphFont::Small;
+  if (StrEqual(row.font, "Big")) return GlyphFont::Big;
   return std::nullopt;
 }
 

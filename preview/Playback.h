@@ -1,7 +1,7 @@
 // The preview's playback rules: one tick of the 40 ms timer and what a paint of a message
 // canvas writes back, over the playback properties and the current message's row.  No
-// window here: the preview window reads its controls through a RowReader and applies the
-// result to its canvases.
+// window here: the preview window reads the row from the main window as it stands when the
+// tick or paint begins, and applies the result to its canvases.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/Strings.h"
+#include "sign/MessageRow.h"
 
 namespace preview {
 
@@ -27,21 +28,8 @@ struct PlaybackProperties {
   int32_t txtImageW = 0;  // width of the message picture painted last
 };
 
-// One message row as the playback reads it: the window hands it the row as it stands at the
-// start of the tick or paint.  The rules ask only for what they need.
-class RowReader {
- public:
-  virtual ~RowReader() = default;
-  virtual String Text() = 0;
-  virtual int EnableState() = 0;
-  virtual String Effect() = 0;
-  virtual String ScrollSpeed() = 0;
-  virtual String DisplayTime() = 0;
-  virtual String FontSize() = 0;
-};
-
-// Text first; the enable box only when there is text.
-bool IsUsable(RowReader& row);
+// A row plays when it has text and its enable box is ticked.
+bool IsUsable(const sign::MessageRow& row);
 
 // Pixels per tick for "Fast", "Medium", "Slow"; nothing for any other text.
 std::optional<int> ScrollStep(std::string_view speedText);
@@ -64,13 +52,13 @@ enum class TickResult {
 // One tick for the message that TickMessage named, after the window has requested its
 // canvas's repaint and made that canvas the only visible one.  On HoldEnded the caller hides
 // the canvas.
-TickResult PlayTick(PlaybackProperties& p, RowReader& row);
+TickResult PlayTick(PlaybackProperties& p, const sign::MessageRow& row);
 
 enum class GlyphFont { Small, Big };
 
 // Whether a paint draws the row, and in which font: nothing for a row that is not usable or
 // whose font text is neither "Small" nor "Big".
-std::optional<GlyphFont> PaintFont(RowReader& row);
+std::optional<GlyphFont> PaintFont(const sign::MessageRow& row);
 
 // Left edge that centres a picture of that width in the display area.
 int32_t HoldXpos(int32_t pictureWidth);

@@ -1,18 +1,20 @@
 // The preview window's handlers: Start/Stop, Close, the playback tick and the canvases' paints.
-#include "preview/MainRow.h"
+#include "app/Main.h"
 #include "preview/Preview.h"
+#include "sign/MainRows.h"
 #include "sign/StatusColors.h"
 
 namespace {
 
 constexpr const char* kNoMessage = "Please enter at least ONE message.";
 
+// The main window's row as it stands now, asked for anew so that edits show at the next tick
+// or paint.
+sign::MessageRow RowNow(int row) { return sign::ReadMessageRow(Main::Instance(), row); }
+
 }  // namespace
 
-bool Preview::IsRowUsable(int row) {
-  preview::MainRow r(row);
-  return preview::IsUsable(r);
-}
+bool Preview::IsRowUsable(int row) { return preview::IsUsable(RowNow(row)); }
 
 void Preview::Btn_Start_Stop_Action(PushButton& sender) {
   bool anyUsable = false;
@@ -46,16 +48,16 @@ void Preview::Timer1_Action(Timer&) {
   Canvas& current = MessageCanvas(*k);
   current.Invalidate();
   for (int n = 1; n <= preview::kMessageCount; ++n) MessageCanvas(n).SetVisible(n == *k);
-  preview::MainRow row(*k - 1);
-  if (preview::PlayTick(*this, row) == preview::TickResult::HoldEnded) current.SetVisible(false);
+  if (preview::PlayTick(*this, RowNow(*k - 1)) == preview::TickResult::HoldEnded)
+    current.SetVisible(false);
 }
 
 void Preview::PaintRow(int r, Graphics& g) {
-  preview::MainRow row(r);
+  const sign::MessageRow row = RowNow(r);
   const auto font = preview::PaintFont(row);
   if (!font) return;
-  const preview::GlyphRun& run = RunOf(r, *font, row.Text());
-  preview::PlacePicture(*this, run.Width(), row.Effect());
+  const preview::GlyphRun& run = RunOf(r, *font, row.text);
+  preview::PlacePicture(*this, run.Width(), row.effect);
   // What the row's message picture shows at (xpos, ypos), drawn without making the picture.
   run.Draw(g, xpos, ypos);
 }

@@ -77,22 +77,21 @@ TEST(PaintPlacement, NothingIsDrawnForAnUnusableRowOrAnUnknownFont) {
     String text;
     int state;
     String font;
-    std::vector<std::string> reads;
   };
   const Case cases[] = {
-      {"HELLO", 0, "Big", {"text", "state"}},
-      {"", 1, "Big", {"text"}},
-      {"HELLO", 1, "Medium", {"text", "state", "font"}},
-      {"HELLO", 1, "", {"text", "state", "font"}},
+      {"HELLO", 0, "Big"},
+      {"", 1, "Big"},
+      {"HELLO", 1, "Medium"},
+      {"HELLO", 1, ""},
   };
   for (const auto& c : cases) {
-    PlainRow row = PlainRow::Scroll(c.text, "Fast", c.font);
+    sign::MessageRow row = ScrollRow(c.text, "Fast", c.font);
     row.state = c.state;
     EXPECT_EQ(PaintFont(row), std::nullopt) << c.text << "/" << c.font;
-    EXPECT_EQ(row.reads, c.reads);
   }
-  PlainRow space = PlainRow::Scroll(" ", "Fast", "Big");
-  EXPECT_EQ(PaintFont(space), GlyphFont::Big) << "a single space is a usable text";
+  EXPECT_EQ(PaintFont(ScrollRow(" ", "Fast", "Big")), GlyphFont::Big)
+      << "a single space is a usable text";
+  EXPECT_EQ(PaintFont(HoldRow("HI", "1 sec", "Small")), GlyphFont::Small);
 }
 
 }  // namespace

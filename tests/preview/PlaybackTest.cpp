@@ -82,17 +82,18 @@ TEST_F(PlaybackTest, ScrollOfHelloAtEachSpeed) {
     const char* font;
     const char* speed;
     int ticks;
+    int step;
   };
   const Case cases[] = {
-      {"Small", "Fast", 62}, {"Small", "Medium", 122}, {"Small", "Slow", 242},
-      {"Big", "Fast", 80},   {"Big", "Medium", 159},   {"Big", "Slow", 317},
+      {"Small", "Fast", 62, 16}, {"Small", "Medium", 122, 8}, {"Small", "Slow", 242, 4},
+      {"Big", "Fast", 80, 16},   {"Big", "Medium", 159, 8},   {"Big", "Slow", 317, 4},
   };
   for (const auto& c : cases) {
     SetRow(0, {"HELLO", "Scroll", c.speed, c.font});
     Preview& p = FreshPreview();
     EXPECT_EQ(TicksOfCurrentMessage(p), c.ticks) << c.font << " " << c.speed;
     EXPECT_EQ(p.xpos, 560);
-    EXPECT_EQ(p.xspeed, *ScrollStep(c.speed));
+    EXPECT_EQ(p.xspeed, c.step);
   }
 }
 
