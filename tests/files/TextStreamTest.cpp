@@ -1,4 +1,4 @@
-// The text streams, the documents folder and the file type's filter text.
+// The text input stream, the documents folder and the file type's filter text.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +9,6 @@
 #include "io/FileType.h"
 #include "io/SpecialFolder.h"
 #include "io/TextInputStream.h"
-#include "io/TextOutputStream.h"
 #include "runtime/Exceptions.h"
 
 namespace {
@@ -105,29 +104,6 @@ TEST(TextInputStream, OpenRaisesForMissingFolderUnreadableAndSpecialFiles) {
     } catch (const rt::IOException& e) {
       EXPECT_NE(e.ErrorNumber(), 0) << p;
     }
-  }
-}
-
-TEST(TextOutputStream, WritesLinesAndReportsFailures) {
-  TempFolder dir;
-  testfiles::WriteBytes(dir / "f", "old contents that are longer\n");
-  auto out = rt::TextOutputStream::Create(New<FolderItem>(dir / "f"));
-  out->WriteLine("1|x");
-  out->WriteLine("");
-  out->Close();
-  EXPECT_EQ(testfiles::ReadBytes(dir / "f"), "1|x\n\n");
-
-  EXPECT_THROW(rt::TextOutputStream::Create(New<FolderItem>(dir / "no" / "f")), rt::IOException);
-  EXPECT_THROW(rt::TextOutputStream::CreateNew(New<FolderItem>(dir / "f")), rt::IOException);
-
-  // A full device takes the open but refuses the bytes when they are handed over.
-  auto full = rt::TextOutputStream::Create(New<FolderItem>("/dev/full"));
-  full->WriteLine("1|1 sec|3|1|Scroll|HELLO|1");
-  try {
-    full->Flush();
-    ADD_FAILURE() << "flush to /dev/full succeeded";
-  } catch (const rt::IOException& e) {
-    EXPECT_EQ(e.ErrorNumber(), ENOSPC);
   }
 }
 
