@@ -1,6 +1,6 @@
 #include "app/Resources.h"
 
-#include "app/PictureResource.h"
+#include "gui/PictureResource.h"
 
 rt::Ref<Picture> ZQ_Logo_sm() {
   static PictureResource logo("ZQ_Logo_sm.png");

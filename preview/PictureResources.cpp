@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/PictureResource.h"
+#include "gui/PictureResource.h"
 
 namespace {
 

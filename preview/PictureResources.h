@@ -13,7 +13,9 @@ rt::Ref<Picture> sign_body_3();
 rt::Ref<Picture> background();
 
 // Glyph pictures: "b" for the big font (140 x 140), "s" for the small font (80 x 140, 100 x 140
-// for M, W, @, * and &), numbered by the character's code from 32 to 90.
+// for M, W, @, * and &), numbered by the character's code from 32 to 90.  There is one named
+// accessor per file only because the system names each of them; the program reaches them in
+// code order through BigFontGlyphs() and SmallFontGlyphs() below.
 rt::Ref<Picture> b32();
 rt::Ref<Picture> b33();
 rt::Ref<Picture> b34();

@@ -1,7 +1,8 @@
 // The preview window: a picture of the sign whose display area holds eight message canvases on
 // top of one another, Start/Stop and Close buttons, and the 40 ms timer that plays each usable
-// message row of the main window in turn.  It keeps no copy of the rows; only its playback
-// properties (inherited from PlaybackProperties) live here.
+// message row of the main window in turn.  It keeps no copy of the rows: its playback
+// properties (inherited from PlaybackProperties) live here, and for each canvas the layout of
+// the text it painted last, which a paint checks against the row as it reads it.
 #pragma once
 
 #include <array>
@@ -56,7 +57,8 @@ class Preview : public Window, public preview::PlaybackProperties {
   void Event_Open();
 
   // A message picture: the text's glyph pictures side by side, 140 pixels high.  They read and
-  // write nothing of the window.
+  // write nothing of the window.  A paint draws the same glyphs straight onto its canvas
+  // (GlyphRun) rather than making the whole picture first.
   static rt::Ref<Picture> makeMsgImageBigFont(const String& text);
   static rt::Ref<Picture> makeMsgImageSmallFont(const String& text);
 

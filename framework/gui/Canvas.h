@@ -14,6 +14,8 @@ class Canvas : public RectControl {
   ~Canvas() override;
   rt::Ref<Picture> Backdrop() const;
   void SetBackdrop(rt::Ref<Picture> p);
+  // Design settings that the windows' layouts apply as the system names them; a Qt widget
+  // already paints double-buffered over its backdrop and takes no focus, so they change nothing.
   void SetTransparent(bool) {}
   void SetDoubleBuffer(bool) {}
   void SetEraseBackground(bool) {}

@@ -20,6 +20,8 @@ class Label : public RectControl {
   // 0 default (left), 1 left, 2 centre, 3 right.
   void SetTextAlign(int align);
   void SetMultiline(bool m);
+  // A design setting that layouts apply as the system names it; a label never fills its
+  // background here, so it changes nothing.
   void SetTransparent(bool) {}
   // The text as the label shows it.
   String DisplayedText() const;

@@ -80,6 +80,8 @@ class Window {
   bool Resizeable() const { return resizeable_; }
   bool MaximizeButton() const { return maximizeButton_; }
   bool MinimizeButton() const { return minimizeButton_; }
+  // SetComposite, SetMacProcID, SetLiveResize and SetFullScreen are design settings that the
+  // layouts apply as the system names them; they have no counterpart here and change nothing.
   void SetComposite(bool) {}
   void SetMacProcID(int) {}
   void SetPlacement(int p) { placement_ = p; }

@@ -1,4 +1,7 @@
-// Builds a window's Qt menu bar from the program's MenuBar tree and dispatches menu choices.
+// Seams inside the framework between windows, menus and the application: a window's Qt menu
+// bar built from the program's MenuBar tree, its choices and its shortcuts (MenuBuilder.cpp),
+// and the deferred destruction of closed windows that Window and Application share
+// (Application.cpp).
 #pragma once
 
 #include <memory>
