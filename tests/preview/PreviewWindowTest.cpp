@@ -268,6 +268,34 @@ TEST_F(PreviewWindowTest, ScrollPaintDrawsAtXposAndLeavesIt) {
   EXPECT_FALSE(AnythingDrawn(*moved, QRect(0, 0, 100, 140)));
 }
 
+TEST_F(PreviewWindowTest, TheLastGlyphOfAnOverlongRowStopsAtTheCut) {
+  // The picture is cut at 32767 pixels; the last cell starts inside it and reaches beyond.
+  // Scrolled so that this cell starts at x = 60 on the canvas, the glyph shows up to the cut
+  // and nothing shows from there on.
+  struct Case {
+    const char* font;
+    char ch;
+    int lastCell;  // where the last cell starts in the message picture
+    int cut;       // where the cut falls on the canvas
+    rt::Ref<Picture> glyph;
+  };
+  const Case cases[] = {{"Big", 'A', 32760, 67, b65()}, {"Small", 'W', 32700, 127, s87()}};
+  for (const auto& c : cases) {
+    SetRow(0, {String(400, c.ch), "Scroll", "Fast", c.font});
+    Preview& p = PressPreview();
+    p.xpos = 60 - c.lastCell;
+    auto drawn = PaintCanvas(p, 1);
+    EXPECT_EQ(p.txtImageW, 32767) << c.font;
+    const auto part = [&](const QImage& image, int x) {
+      return image.copy(x, 0, c.cut - 60, 140).convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(part(drawn->_Image(), 60), part(c.glyph->_Image(), 0))
+        << c.font << ": the last glyph shows up to the cut";
+    EXPECT_FALSE(AnythingDrawn(*drawn, QRect(c.cut, 0, 560 - c.cut, 140)))
+        << c.font << ": something is drawn past the cut";
+  }
+}
+
 TEST_F(PreviewWindowTest, UnusableRowPaintsNothingAndWritesNothing) {
   const RowSetup rows[] = {
       {"HELLO", "Hold", "1 sec", "Big", false},
