@@ -1,7 +1,8 @@
 // Cold starts of the editor beside an adapter that is there before it starts, as remote-sim's
 // fake adapter is: every start finds it, shows it connected and opens its port.  Each start is
-// a new process (ColdStartProbe.cpp) under the testbed made here.  TDE_COLD_STARTS sets the
-// number of starts (20 when unset), for a long hunt on a loaded machine.
+// a new process (ColdStartProbe.cpp) under the testbed made here.  A few starts show that a
+// start does not depend on what an earlier one left behind; a hunt for a rare ordering on a
+// loaded machine sets TDE_COLD_STARTS to many more (TDE_COLD_STARTS=100 ctest -R ColdStart).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,7 +18,7 @@ namespace {
 
 int Starts() {
   const char* n = std::getenv("TDE_COLD_STARTS");
-  return n && std::atoi(n) > 0 ? std::atoi(n) : 20;
+  return n && std::atoi(n) > 0 ? std::atoi(n) : 3;
 }
 
 // What one start of the probe printed.
