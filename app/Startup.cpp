@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include <csignal>
+
 #include "app/App.h"
 #include "app/Main.h"
 #include "app/MainMenuBar.h"
@@ -44,6 +46,9 @@ void _Main() {
 }
 
 int RunProgram(const char* argv0) {
+  // A write past the file-size limit then fails like a full disk, and the save says so,
+  // instead of ending the program with the user's unsaved rows.
+  std::signal(SIGXFSZ, SIG_IGN);
   rt::RuntimeInit(argv0);
   RuntimePerformInitializers();
   _Main();

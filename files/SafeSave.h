@@ -4,13 +4,13 @@
 //
 // Where a new file renamed over the old one is still that file to the user (the name is no
 // link, the file has no other name and no access list, the folder may be written, and the new
-// file can be given the old one's owner, group and mode), the lines go to a temporary file in
-// the same folder, which takes the file's place only once every line is on storage.  The
-// temporary has no name while it is written where the file system allows, so a crash leaves
-// nothing behind; a named one (".NAME.saving-" and 16 hex digits) left by a crash is removed
-// at the next save of that name.  Otherwise the file is written in place, opened by its path
-// as the kernel resolves it, after the new size has been reserved, so that a full disk fails
-// before the old contents are touched.
+// file can be given exactly the old one's owner, group, mode and extended attributes), the
+// lines go to a temporary file in the same folder, which takes the file's place only once every
+// line is on storage.  The temporary has no name while it is written where the file system
+// allows, so a crash leaves nothing behind; a named one left by a crash is removed at the next
+// save of that name.  Otherwise the file is written in place, opened by its path as the kernel
+// resolves it, after room for the new size has been made, so that a full disk fails before the
+// old contents are touched.
 #pragma once
 
 #include <vector>

@@ -1,94 +1,17 @@
 // The safe save: the user keeps the file they had (owner, group, mode, other names, the
 // kernel's checks on links), the old file survives every failure, and nothing is left behind.
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstring>
 #include <fstream>
-#include <functional>
 
-#include "TempFolder.h"
-#include "files/SafeSave.h"
-#include "runtime/Exceptions.h"
+#include "SafeSaveSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using files::Temporary;
-using testfiles::ReadBytes;
-using testfiles::TempFolder;
-using testfiles::WriteBytes;
-
-const std::vector<String> kLines = {"1|1 sec|4|1|Scroll|HELLO|1", "2|5 sec|3|2|Hold|SALE|1"};
-const std::string kNew = "1|1 sec|4|1|Scroll|HELLO|1\n2|5 sec|3|2|Hold|SALE|1\n";
-const std::string kOld = "1|9 sec|5|2|Hold|OLD MESSAGE THAT IS LONGER|1\n";
-constexpr uid_t kOtherUser = 12345;
-constexpr gid_t kOtherGroup = 12345;
-constexpr uid_t kNobody = 65534;
-
-void Save(const fs::path& p, Temporary kind = Temporary::UnnamedWhereAllowed) {
-  files::SaveLinesSafely(rt::New<rt::FolderItem>(p), kLines, kind);
-}
-
-struct stat Stat(const fs::path& p) {
-  struct stat st {};
-  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
-  return st;
-}
-
-// Runs fn in a child process as uid:gid with no other groups.  Its exit status: 0 saved,
-// 1 rt::IOException, 2 anything else; a signal that ended it gives 128 + its number.
-int RunAs(uid_t uid, gid_t gid, const std::function<void()>& fn) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
-        ::setresuid(uid, uid, uid) != 0)
-      ::_exit(3);
-    int status = 0;
-    try {
-      fn();
-    } catch (const rt::IOException&) {
-      status = 1;
-    } catch (...) {
-      status = 2;
-    }
-    ::_exit(status);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// A folder that the other users may enter.
-struct SharedFolder : TempFolder {
-  SharedFolder() { ::chmod(path().c_str(), 0755); }
-};
-
-// Gives the user uid read and write access beside the owner's, group's and others' (the
-// kernel's binary form of a POSIX access list).
-void SetAccessList(const fs::path& p, uid_t uid) {
-  struct Entry {
-    uint16_t tag, perm;
-    uint32_t id;
-  };
-  struct {
-    uint32_t version = 2;
-    Entry entries[5];
-  } list{2, {{0x01, 6, ~0u}, {0x02, 6, uid}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}}};
-  ASSERT_EQ(::setxattr(p.c_str(), "system.posix_acl_access", &list, sizeof list, 0), 0)
-      << std::strerror(errno);
-}
-
-ssize_t AccessListSize(const fs::path& p) {
-  return ::getxattr(p.c_str(), "system.posix_acl_access", nullptr, 0);
-}
+using namespace testfiles;
 
 // Each case: what is there before the save, and what the user must find after it.
 TEST(SafeSave, KeepsTheFileTheUserHad) {
@@ -131,6 +54,16 @@ TEST(SafeSave, KeepsTheFileTheUserHad) {
                   fs::create_symlink("m.qmx", d / "link.qmx");
                 },
                 "link.qmx", false},
+           Case{"another user's file with attributes of every kind",
+                [](TempFolder& d) {
+                  WriteBytes(d / "m.qmx", kOld);
+                  ::chown((d / "m.qmx").c_str(), kOtherUser, kOtherGroup);
+                  SetAttribute(d / "m.qmx", "user.xdg.origin.url", "https://example.com/m.qmx");
+                  SetAttribute(d / "m.qmx", "user.empty", "");
+                  SetAttribute(d / "m.qmx", "security.tde-label", "kept");
+                  SetAttribute(d / "m.qmx", "trusted.tde-mark", "kept too");
+                },
+                "m.qmx", true},
        }) {
     SCOPED_TRACE(c.name);
     TempFolder dir;
@@ -138,6 +71,7 @@ TEST(SafeSave, KeepsTheFileTheUserHad) {
     const std::vector<std::string> entries = dir.Entries();
     const struct stat before = Stat(dir / "m.qmx");
     const ssize_t accessList = AccessListSize(dir / "m.qmx");
+    const auto attributes = Attributes(dir / "m.qmx");
 
     Save(dir / c.saveAs);
 
@@ -149,6 +83,7 @@ TEST(SafeSave, KeepsTheFileTheUserHad) {
     EXPECT_EQ(after.st_nlink, before.st_nlink);
     EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
     EXPECT_EQ(AccessListSize(dir / "m.qmx"), accessList);
+    EXPECT_EQ(Attributes(dir / "m.qmx"), attributes);
     EXPECT_EQ(dir.Entries(), entries);
     for (const std::string& e : entries) EXPECT_EQ(ReadBytes(dir / e), kNew) << e;
   }
@@ -219,15 +154,10 @@ TEST(SafeSave, AFullDiskLeavesTheOldFileAsItWas) {
     if (secondName) fs::create_hard_link(dir / "m.qmx", dir / "other.qmx");
     const std::vector<std::string> entries = dir.Entries();
 
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = kOld.size() + 2;  // room for the old file, not for the new one
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(Save(dir / "m.qmx"), rt::IOException);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+      FileSizeLimit limit(kOld.size() + 2);  // room for the old file, not for the new one
+      EXPECT_THROW(Save(dir / "m.qmx"), rt::IOException);
+    }
 
     EXPECT_EQ(ReadBytes(dir / "m.qmx"), kOld);
     EXPECT_EQ(dir.Entries(), entries);
