@@ -55,9 +55,14 @@ void Choose(Window* window, rt::Ref<MenuItem> keep) {
   });
 }
 
+// The action only shows its key, after a tab as the menu expects it: the window-wide shortcut
+// owns the key.  Were the action to own it too, both would match whenever the menu bar holds
+// the focus (after a menu closes by Esc), and the toolkit would run neither.
 void Sync(QAction* a, const MenuItem& item) {
-  a->setText(Q(item.Text()));
-  a->setShortcut(ShortcutKeys(item.KeyboardShortcut()));
+  QString text = Q(item.Text());
+  if (const QKeySequence keys = ShortcutKeys(item.KeyboardShortcut()); !keys.isEmpty())
+    text += u'\t' + keys.toString(QKeySequence::NativeText);
+  a->setText(text);
   a->setVisible(item.Visible());
   a->setEnabled(item.Enabled());
   a->setCheckable(item.Checked() || a->isCheckable());
@@ -76,7 +81,8 @@ void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
       a = menu->addAction(Q(item->Text()));
       Window* w = &window;
       QObject::connect(a, &QAction::triggered, a, [w, item] { Choose(w, item); });
-      // A hidden item's shortcut still acts: a window-wide shortcut stands in for it.
+      // The key's one owner, which acts also for a hidden item (the action's shortcut would
+      // not) and whatever control of the window holds the focus.
       if (!item->KeyboardShortcut().empty()) {
         auto* sc = new QShortcut(ShortcutKeys(item->KeyboardShortcut()), window._Widget());
         sc->setContext(Qt::WindowShortcut);
@@ -84,8 +90,6 @@ void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
       }
     }
     Sync(a, *item);
-    // The action keeps its shortcut only to show it in the menu; the QShortcut above acts.
-    a->setShortcutContext(Qt::WidgetShortcut);
     Bindings().push_back({item, a, &window});
   }
 }
