@@ -254,21 +254,23 @@ TEST_F(FieldKeys, ControlCharactersNeverEnter) {
 // focus moves on past it rather than into it with its text selected.
 TEST_F(FieldKeys, AReadOnlyFieldNeverTakesTheFocusByFallback) {
   auto* first = w._AddControl(std::make_unique<PushButton>(), "First");
-  f.SetReadOnly(true);
-  f.SetText("Download to Remote Control Successful!");
+  auto* result = w._AddControl(std::make_unique<TextField>(), "Result");
+  result->SetReadOnly(true);
+  result->SetText("Download to Remote Control Successful!");
   auto* last = w._AddControl(std::make_unique<PushButton>(), "Last");
+  ASSERT_EQ(first->_Widget()->nextInFocusChain(), result->_Widget());
   QWidget* top = w._ContentArea()->window();
   QApplication::setActiveWindow(top);
   ASSERT_TRUE(QTest::qWaitForWindowActive(top));
   first->_Widget()->setFocus(Qt::OtherFocusReason);
   ASSERT_TRUE(first->_Widget()->hasFocus());
   first->SetEnabled(false);
-  EXPECT_FALSE(f.HasFocus());
-  EXPECT_EQ(f.SelText(), "");
+  EXPECT_FALSE(result->HasFocus());
+  EXPECT_EQ(result->SelText(), "");
   EXPECT_TRUE(last->_Widget()->hasFocus());
   // A click still lets the user select and copy from it.
-  QTest::mouseClick(f._Widget(), Qt::LeftButton);
-  EXPECT_TRUE(f.HasFocus());
+  QTest::mouseClick(result->_Widget(), Qt::LeftButton);
+  EXPECT_TRUE(result->HasFocus());
 }
 
 }  // namespace
