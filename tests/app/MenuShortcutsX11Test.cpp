@@ -32,6 +32,13 @@ class ReleaseCounter : public QObject {
   }
 };
 
+// Waits for what an event means; the bound is there only so that a lost event ends the test,
+// generous for a machine under load.
+template <class Condition>
+bool WaitFor(Condition done) {
+  return QTest::qWaitFor(done, 60000);
+}
+
 class MenuShortcuts : public AppTest {
  protected:
   void SetUp() override {
@@ -40,7 +47,7 @@ class MenuShortcuts : public AppTest {
     CountDialogs();
     qApp->installEventFilter(&releases);
     top = w._ContentArea()->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
   }
   void TearDown() override {
     qApp->removeEventFilter(&releases);
@@ -76,7 +83,7 @@ class MenuShortcuts : public AppTest {
   void Shortcut(const char* letter) {
     const int before = releases.released;
     Xdo({"key", QString("ctrl+") + letter});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return releases.released > before; }, 20000)) << letter;
+    ASSERT_TRUE(WaitFor([&] { return releases.released > before; })) << letter;
   }
 
   int Asked(DialogRequest::Kind kind) {
@@ -111,10 +118,10 @@ class MenuShortcuts : public AppTest {
   void OpenMenuByClick(int menu) {
     auto* bar = top->findChild<QMenuBar*>();
     ClickAt(bar, bar->actionGeometry(bar->actions().at(menu)).center());
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
   }
   static void WaitForMenuClosed() {
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
   }
 
   Main& w = OpenMain();
@@ -127,7 +134,7 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   TextField& row = w.Txt_Msg(0);
   row.SetText("SALE");
   Click(row._Widget());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return row.HasFocus(); }));
+  ASSERT_TRUE(WaitFor([&] { return row.HasFocus(); }));
   ExpectEveryShortcutActsOnce("a row clicked", &row);
 
   for (int menu : {0, 1, 2}) {
@@ -160,7 +167,7 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   // Without a window manager nothing hands the window the keyboard back but a click; a label
   // takes no focus, so the focus stays where the box left it.
   Click(w.Lbl_COM()._Widget());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return top->isActiveWindow(); }));
+  ASSERT_TRUE(WaitFor([&] { return top->isActiveWindow(); }));
   CountDialogs();
   ExpectEveryShortcutActsOnce("a message box closed", nullptr);
 
@@ -180,7 +187,7 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   w.Txt_RX().SetText("Download to Remote Control Successful!");
   for (const Focus& f : focuses) {
     f.widget->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.widget->hasFocus(); })) << f.kind;
+    ASSERT_TRUE(WaitFor([&] { return f.widget->hasFocus(); })) << f.kind;
     ExpectEveryShortcutActsOnce(f.kind, f.field);
   }
 
