@@ -1,6 +1,7 @@
 #include "KeyRules.h"
 
 #include "RowLimit.h"
+#include "runtime/ControlCharacters.h"
 #include "runtime/KeyCodes.h"
 
 namespace sign {
@@ -79,12 +80,13 @@ KeyDecision CommandKey(const KeyContext& c, bool holdSmall) {
       return d;
     }
     d.action = KeyAction::Paste;
-    d.pasteText = c.clipboardText;
+    // The field leaves control characters out of a paste: the room is spent on what enters.
+    d.pasteText = WithoutControlCharacters(c.clipboardText);
     // The room is counted from the whole text; a selection the paste replaces is not
     // subtracted.  Without a limit nothing is cut.
     const int room = c.limit - Len(c.text);
-    if (c.limit > 0 && room < Len(c.clipboardText)) {
-      d.pasteText = Left(c.clipboardText, room);
+    if (c.limit > 0 && room < Len(d.pasteText)) {
+      d.pasteText = Left(d.pasteText, room);
       d.clipboardText = d.pasteText;
     }
   } else if (StrEqual(c.key, "c")) {

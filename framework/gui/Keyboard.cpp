@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <set>
 
+#include "gui/detail/CommandKey.h"
 #include "gui/detail/Dispatch.h"
 #include "runtime/KeyCodes.h"
 
@@ -36,7 +37,7 @@ void InstallKeyStateFilter(QApplication& app) {
 
 }  // namespace fw
 
-bool Keyboard::OSKey() { return fw::g_modifiers & Qt::ControlModifier; }
+bool Keyboard::OSKey() { return fw::CommandHeld(fw::g_modifiers); }
 bool Keyboard::ShiftKey() { return fw::g_modifiers & Qt::ShiftModifier; }
 
 bool Keyboard::AsyncKeyDown(int keyCode) {

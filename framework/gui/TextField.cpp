@@ -14,6 +14,7 @@
 #include "gui/detail/FieldKeys.h"
 #include "gui/detail/LineEdit.h"
 #include "gui/detail/MenuBuilder.h"
+#include "runtime/ControlCharacters.h"
 
 namespace fw {
 
@@ -44,7 +45,7 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
   if (swallow) return;
   if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
     if (owner_->AcceptTabs()) {
-      owner_->_EnterText("\t");
+      owner_->_EnterTab();
     } else {
       focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
     }
@@ -183,7 +184,14 @@ void TextField::SetBackColor(Color c) {
 }
 
 bool TextField::ReadOnly() const { return Edit(this)->isReadOnly(); }
-void TextField::SetReadOnly(bool r) { Edit(this)->setReadOnly(r); }
+void TextField::SetReadOnly(bool r) {
+  auto* e = Edit(this);
+  e->setReadOnly(r);
+  // A read-only field is there to be read and copied from: it takes the focus only by a click,
+  // never by Tab nor when the focused control goes away, where the toolkit would select its
+  // whole text.
+  e->setFocusPolicy(r ? Qt::ClickFocus : Qt::StrongFocus);
+}
 
 void TextField::SetAlignment(int a) {
   Qt::Alignment h = Qt::AlignLeft;
@@ -216,7 +224,13 @@ String TextField::Masked(const String& text) const {
 }
 
 void TextField::_EnterText(const String& entered) {
-  String t = Masked(entered);
+  // A paste or an input method may carry control characters that no key would type.
+  Insert(Masked(WithoutControlCharacters(entered)));
+}
+
+void TextField::_EnterTab() { Insert("\t"); }
+
+void TextField::Insert(String t) {
   auto* e = Edit(this);
   // insert() itself ignores read-only, as it must for text set in code.
   if (e->isReadOnly()) return;

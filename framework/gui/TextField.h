@@ -54,10 +54,14 @@ class TextField : public RectControl {
   std::function<void(TextField&, const String& key)> KeyUp;
   std::function<void(TextField&)> TextChange;
 
-  // Text the user enters (typed, pasted or composed): the mask and the limit apply here.
+  // Text the user enters (typed, pasted or composed): the mask and the limit apply here, and
+  // control characters never enter.
   void _EnterText(const String& entered);
+  // The Tab key in a field that accepts tabs: the one control character that enters.
+  void _EnterTab();
 
  private:
+  void Insert(String t);
   String Masked(const String& text) const;
 
   int limit_ = 0;

@@ -401,8 +401,8 @@ void Window::ApplyTabOrder() {
     for (auto* rc : level) {
       if (dynamic_cast<GroupBox*>(rc))
         visit(rc->Name());
-      else if (rc->_Widget()->focusPolicy() & Qt::TabFocus)
-        chain.push_back(rc->_Widget());
+      else if (rc->_Widget()->focusPolicy() != Qt::NoFocus)
+        chain.push_back(rc->_Widget());  // Tab itself skips those that take no Tab focus
     }
   };
   visit("");

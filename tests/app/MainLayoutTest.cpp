@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include "AppFixture.h"
@@ -194,6 +195,27 @@ TEST_F(MainLayout, TabOrderFollowsTabIndexWithinEachContainer) {
     at = at->nextInFocusChain();
   } while (at && at != start && chain.size() < expected.size());
   EXPECT_EQ(chain, expected);
+}
+
+// When detection closes the port while the Download button has the focus, the focus moves on
+// to Preview Message; the read-only result field never takes it, which would show its text
+// selected.
+TEST_F(MainLayout, ClosingThePortMovesTheFocusPastTheResultField) {
+  Main& w = Main::Instance();
+  w.USBnotificationTimer().SetMode(Timer::ModeOff);
+  QWidget* top = w._ContentArea()->window();
+  QApplication::setActiveWindow(top);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  w.Txt_RX().SetText("Download to Remote Control Successful!");
+  w.Btn_Donwload().SetEnabled(true);
+  w.Btn_CloseCom().SetEnabled(true);
+  w.Btn_Donwload()._Widget()->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(w.Btn_Donwload()._Widget()->hasFocus());
+  w.Btn_CloseCom_Action(w.Btn_CloseCom());
+  EXPECT_FALSE(w.Btn_Donwload().Enabled());
+  EXPECT_FALSE(w.Txt_RX().HasFocus());
+  EXPECT_EQ(w.Txt_RX().SelText(), "");
+  EXPECT_TRUE(w.Btn_PreView()._Widget()->hasFocus());
 }
 
 TEST_F(MainLayout, OpenWindowShowsTheDesignState) {

@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QMetaEnum>
 #include <QTest>
+#include <functional>
 #include <map>
 #include <set>
 
+#include "gui/PushButton.h"
 #include "gui/TextField.h"
 #include "gui/Window.h"
 
@@ -185,6 +188,89 @@ TEST_F(FieldKeys, TextSetInCodeIsNeverCutOrChanged) {
   QTest::keyClicks(f._Widget(), "z");
   QTest::keyClick(f._Widget(), Qt::Key_Backspace);
   EXPECT_EQ(f.Text(), longText + "mor");
+}
+
+// X servers send Delete and Shift+Delete with the text U+007F; Qt Test's events carry none.
+void PressWithText(QWidget* edit, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
+  QTest::sendKeyEvent(QTest::Press, edit, key, text, mods);
+  QTest::sendKeyEvent(QTest::Release, edit, key, text, mods);
+}
+
+TEST_F(FieldKeys, DeleteCarryingTheDelCharacterDeletesOneAndNeverInsertsIt) {
+  for (Qt::KeyboardModifiers mods :
+       {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    SCOPED_TRACE(int(mods));
+    Reset();
+    PressWithText(f._Widget(), Qt::Key_Delete, mods, QString(QChar(0x7F)));
+    EXPECT_EQ(f.Text(), "abcdef");
+    EXPECT_EQ(Clipboard(), "xyzw");
+  }
+}
+
+// Cut copies the selection and leaves the text of a read-only field as it is, whichever binding
+// asks for it; Shift+Delete is a Delete, which a read-only field refuses too.
+TEST_F(FieldKeys, EveryCutBindingInAReadOnlyFieldLeavesItsText) {
+  f.SetReadOnly(true);
+  for (const QKeyCombination& k : Bindings(QKeySequence::Cut)) {
+    for (const QString& text : {QString(), QString(QChar(0x7F))}) {
+      SCOPED_TRACE(Name(k) + (text.isEmpty() ? "" : " with U+007F"));
+      Reset();
+      f.SetSelLength(-3);
+      PressWithText(f._Widget(), k.key(), k.keyboardModifiers(), text);
+      EXPECT_EQ(f.Text(), "abc def");
+    }
+  }
+}
+
+// Neither a paste, by any binding or the program's own, nor an input method brings a control
+// character into the text; the characters around it enter.
+TEST_F(FieldKeys, ControlCharactersNeverEnter) {
+  const char* kClipboard =
+      "a\tb\x01"
+      "c\x02"
+      "d\x1b"
+      "e\x7f"
+      "f\ng";
+  std::vector<std::pair<std::string, std::function<void()>>> ways = {
+      {"Paste", [&] { f.Paste(); }}, {"composed", [&] {
+                                        QInputMethodEvent e;
+                                        e.setCommitString(QString::fromUtf8(kClipboard));
+                                        QApplication::sendEvent(f._Widget(), &e);
+                                      }}};
+  for (const QKeyCombination& k : Bindings(QKeySequence::Paste))
+    if (!(k.key() == Qt::Key_Insert &&
+          k.keyboardModifiers() == (Qt::ControlModifier | Qt::ShiftModifier)))
+      ways.push_back({Name(k), [this, k] { Press(k); }});
+  for (auto& [name, enter] : ways) {
+    SCOPED_TRACE(name);
+    Reset("", 0);
+    SetClipboard(kClipboard);
+    enter();
+    EXPECT_EQ(f.Text(), "ABCDEFG");
+  }
+}
+
+// A read-only field takes the focus by a click only: when the focused button is disabled, the
+// focus moves on past it rather than into it with its text selected.
+TEST_F(FieldKeys, AReadOnlyFieldNeverTakesTheFocusByFallback) {
+  auto* first = w._AddControl(std::make_unique<PushButton>(), "First");
+  auto* result = w._AddControl(std::make_unique<TextField>(), "Result");
+  result->SetReadOnly(true);
+  result->SetText("Download to Remote Control Successful!");
+  auto* last = w._AddControl(std::make_unique<PushButton>(), "Last");
+  ASSERT_EQ(first->_Widget()->nextInFocusChain(), result->_Widget());
+  QWidget* top = w._ContentArea()->window();
+  QApplication::setActiveWindow(top);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  first->_Widget()->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(first->_Widget()->hasFocus());
+  first->SetEnabled(false);
+  EXPECT_FALSE(result->HasFocus());
+  EXPECT_EQ(result->SelText(), "");
+  EXPECT_TRUE(last->_Widget()->hasFocus());
+  // A click still lets the user select and copy from it.
+  QTest::mouseClick(result->_Widget(), Qt::LeftButton);
+  EXPECT_TRUE(result->HasFocus());
 }
 
 }  // namespace

@@ -169,6 +169,23 @@ TEST(CommandKeys, APasteThatFitsLeavesTheClipboardAlone) {
   EXPECT_FALSE(d.clipboardText.has_value());
 }
 
+// The field leaves control characters out of a paste, so they take no room.
+TEST(CommandKeys, ControlCharactersOfAPasteTakeNoRoom) {
+  const String tabbed =
+      "AB\tC\x01"
+      "D\x7f"
+      "E";
+  const KeyDecision fits = Command(Context("Hold", "Big", "", "v"), "v", &tabbed);
+  EXPECT_EQ(fits.pasteText, "ABCD");
+  EXPECT_EQ(fits.clipboardText, "ABCD");
+  const String fourWithTabs =
+      "\tA\tB\r\nC\x1b"
+      "D";
+  const KeyDecision four = Command(Context("Hold", "Big", "", "v"), "v", &fourWithTabs);
+  EXPECT_EQ(four.pasteText, "ABCD");
+  EXPECT_FALSE(four.clipboardText.has_value());
+}
+
 TEST(CommandKeys, WithoutALimitThePasteIsNotCut) {
   const KeyDecision d = Command(Context("", "", "ABC", "v"), "v", &k30);
   EXPECT_EQ(d.action, KeyAction::Paste);

@@ -245,4 +245,30 @@ TEST_F(RowKeys, KeyboardEditsMarkTheMessageSetUnsaved) {
   }
 }
 
+// The Command key is Ctrl alone: a letter with Super held is typed when the rules let it pass.
+TEST_F(RowKeys, SuperWithALetterIsTypedAsTheRulesDecide) {
+  const String k24(24, 'A');
+  w.Txt_Msg(0).SetText(k24);
+  for (auto action : {QTest::Press, QTest::Release})
+    QTest::sendKeyEvent(action, Edit(0), Qt::Key_B, QString("b"), Qt::MetaModifier);
+  EXPECT_EQ(Text(0), k24 + "B");
+  EXPECT_EQ(ErrorLine(), "Max length reached! Only 25 characters allowed!");
+  // Ctrl with a letter that is no edit command does nothing.
+  Ctrl(1, Qt::Key_B);
+  EXPECT_EQ(Text(1), "");
+  EXPECT_EQ(ErrorLine(), "");
+}
+
+TEST_F(RowKeys, PastedControlCharactersNeverEnterAndTakeNoRoom) {
+  SetClipboard("sale\tnow\x01\x1b\x7f");
+  Ctrl(0, Qt::Key_V);
+  EXPECT_EQ(Text(0), "SALENOW");
+  // Twenty-five characters between tabs fit an empty Scroll row whole.
+  const String tabbed = "ABCDE\tFGHIJ\tKLMNO\tPQRST\tUVWXY\t";
+  SetClipboard(tabbed);
+  Ctrl(1, Qt::Key_V);
+  EXPECT_EQ(Text(1), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_EQ(ClipboardText(), tabbed);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 
+#include "gui/detail/CommandKey.h"
 #include "gui/detail/Convert.h"
 #include "runtime/KeyCodes.h"
 
@@ -70,13 +71,10 @@ String ControlKey(int key) {
   }
 }
 
-bool CommandHeld(const QKeyEvent& e) {
-  return e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-}
-
 bool IsTypedText(const QKeyEvent& e) {
   const QString t = e.text();
-  return !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 && !CommandHeld(e);
+  return !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 &&
+         !CommandHeld(e.modifiers());
 }
 
 // The bindings that only move the caret, select, or delete without copying.
@@ -127,8 +125,9 @@ bool MovesSelectsOrDeletes(const QKeyEvent& e) {
 String KeyText(const QKeyEvent& e) {
   if (IsModifierOrLock(e.key())) return {};
   if (String k = ControlKey(e.key()); !k.empty()) return k;
-  // With Ctrl held the toolkit gives a control character; the program wants the letter.
-  if ((e.modifiers() & Qt::ControlModifier) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+  // With the command key held the toolkit gives a control character; the program wants the
+  // letter.
+  if (CommandHeld(e.modifiers()) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
     return Chr(uint32_t('a' + (e.key() - Qt::Key_A)));
   if (!e.text().isEmpty()) return S(e.text());
   return S(QKeySequence(e.key()).toString(QKeySequence::PortableText));

@@ -24,6 +24,7 @@ struct Binding {
   rt::Ref<MenuItem> item;
   QPointer<QAction> action;
   const Window* window;
+  QPointer<QShortcut> shortcut;  // an item's, not a menu's
 };
 
 std::vector<Binding>& Bindings() {
@@ -55,38 +56,44 @@ void Choose(Window* window, rt::Ref<MenuItem> keep) {
   });
 }
 
-void Sync(QAction* a, const MenuItem& item) {
-  a->setText(Q(item.Text()));
-  a->setShortcut(ShortcutKeys(item.KeyboardShortcut()));
+// The action only shows its key, after a tab as the menu expects it: the window-wide shortcut
+// owns the key.  Were the action to own it too, both would match whenever the menu bar holds
+// the focus (after a menu closes by Esc), and the toolkit would run neither.
+void Sync(const Binding& b) {
+  const MenuItem& item = *b.item;
+  const QKeySequence keys = ShortcutKeys(item.KeyboardShortcut());
+  QString text = Q(item.Text());
+  if (!keys.isEmpty()) text += u'\t' + keys.toString(QKeySequence::NativeText);
+  QAction* a = b.action;
+  a->setText(text);
   a->setVisible(item.Visible());
   a->setEnabled(item.Enabled());
   a->setCheckable(item.Checked() || a->isCheckable());
   a->setChecked(item.Checked());
+  if (b.shortcut) b.shortcut->setKey(keys);
 }
 
 void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
   for (int i = 0; i < parent.Count(); ++i) {
     rt::Ref<MenuItem> item = parent.Item(i);
-    QAction* a = nullptr;
+    Binding b{item, nullptr, &window, nullptr};
     if (item->Count() > 0) {
       QMenu* sub = menu->addMenu(Q(item->Text()));
       AddItems(window, sub, *item);
-      a = sub->menuAction();
+      b.action = sub->menuAction();
     } else {
-      a = menu->addAction(Q(item->Text()));
+      b.action = menu->addAction(Q(item->Text()));
       Window* w = &window;
-      QObject::connect(a, &QAction::triggered, a, [w, item] { Choose(w, item); });
-      // A hidden item's shortcut still acts: a window-wide shortcut stands in for it.
-      if (!item->KeyboardShortcut().empty()) {
-        auto* sc = new QShortcut(ShortcutKeys(item->KeyboardShortcut()), window._Widget());
-        sc->setContext(Qt::WindowShortcut);
-        QObject::connect(sc, &QShortcut::activated, a, [w, item] { Choose(w, item); });
-      }
+      QObject::connect(b.action, &QAction::triggered, b.action, [w, item] { Choose(w, item); });
+      // The key's one owner, which acts also for a hidden item (the action's shortcut would
+      // not) and whatever control of the window holds the focus.  It follows the item's
+      // shortcut; without one it has no key and never acts.
+      b.shortcut = new QShortcut(window._Widget());
+      b.shortcut->setContext(Qt::WindowShortcut);
+      QObject::connect(b.shortcut, &QShortcut::activated, b.action, [w, item] { Choose(w, item); });
     }
-    Sync(a, *item);
-    // The action keeps its shortcut only to show it in the menu; the QShortcut above acts.
-    a->setShortcutContext(Qt::WidgetShortcut);
-    Bindings().push_back({item, a, &window});
+    Sync(b);
+    Bindings().push_back(b);
   }
 }
 
@@ -101,7 +108,7 @@ void AttachMenuBar(Window& window, const rt::Ref<MenuBar>& bar) {
     rt::Ref<MenuItem> menuItem = bar->Item(i);
     QMenu* menu = qbar->addMenu(Q(menuItem->Text()));
     menu->menuAction()->setVisible(menuItem->Visible());
-    Bindings().push_back({menuItem, menu->menuAction(), &window});
+    Bindings().push_back({menuItem, menu->menuAction(), &window, nullptr});
     AddItems(window, menu, *menuItem);
   }
 }
@@ -122,7 +129,7 @@ bool IsMenuShortcut(const Window& window, const QKeySequence& keys) {
 
 void MenuItemChanged(const MenuItem& item) {
   for (auto& b : Bindings())
-    if (b.item.get() == &item && b.action) Sync(b.action, item);
+    if (b.item.get() == &item && b.action) Sync(b);
 }
 
 }  // namespace fw
