@@ -7,7 +7,7 @@
 #include <map>
 
 #include "runtime/PluginClasses.h"
-#include "runtime/PluginImage.h"
+#include "runtime/PluginFile.h"
 #include "runtime/Runtime.h"
 #include "runtime/RuntimeClasses.h"
 
@@ -57,12 +57,16 @@ bool RuntimeLoadPlugin(std::string_view fileName) {
 
   auto& s = State();
   if (s.loaded.count(path)) return true;
-  // The loader maps what a file's headers name and would fault on pages that a damaged file
-  // lacks; such a file is skipped like a missing one.  It is then loaded by its path, not
-  // through the checked descriptor: the folder is the program's own, written only by whoever
-  // installs the program, and the path keeps the library's name, which its $ORIGIN run path
-  // and the debuggers' symbol lookup rely on.
-  if (!IsLoadablePluginFile(path)) return false;
+  // The plug-ins are ours, and a file damaged inside can keep a sound structure and still
+  // crash the loader: only a file whose bytes are the ones the build made, by the digest it
+  // recorded beside it, is loaded; any other is skipped like a missing one.  The loader is
+  // then handed the path, not the checked descriptor, since the path keeps the library's name,
+  // which its $ORIGIN run path and the debuggers' symbol lookup rely on.  The folder is the
+  // program's own, written only by whoever installs the program; that the path still names the
+  // checked file, unchanged, is confirmed just before the load, so an update of the folder
+  // while the file was read and hashed is not loaded unchecked.
+  const std::optional<FileIdentity> checked = CheckedPluginFile(path);
+  if (!checked || !StillNames(path, *checked)) return false;
   void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!lib) return false;
   using Main = void (*)(PluginFunction(*)(const char*));

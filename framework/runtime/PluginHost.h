@@ -32,7 +32,9 @@ using PluginEntrypointsTable = std::vector<PluginFunction>;
 void RuntimeInitExternalClasses();
 // Loads a plug-in library from PluginFolder() and runs its REALPluginMain.  The name is a bare
 // file name; "usbtree.dylib" loads "usbtree.so".  Never searches the current folder or the
-// library path.  Returns whether the library was loaded (again true for one already loaded).
+// library path.  Loads only a file whose bytes match the digest that the build recorded beside
+// it (NAME.so.sha256) and that the loader can map; any other is refused as a missing one is.
+// Returns whether the library was loaded (again true for one already loaded).
 bool RuntimeLoadPlugin(std::string_view fileName);
 // A table of count entries, owned by the runtime for the life of the process.
 PluginEntrypointsTable& RuntimeAllocatePluginEntrypointsTable(size_t count);
