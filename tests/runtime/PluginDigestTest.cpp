@@ -2,7 +2,6 @@
 // beside it.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +11,8 @@
 namespace {
 
 std::vector<std::byte> Bytes(const std::string& text) {
-  std::vector<std::byte> bytes(text.size());
-  std::memcpy(bytes.data(), text.data(), text.size());
+  std::vector<std::byte> bytes;
+  for (char c : text) bytes.push_back(std::byte(c));
   return bytes;
 }
 
