@@ -6,13 +6,10 @@
 #include <deque>
 #include <map>
 
-#include "runtime/Date.h"
-#include "runtime/Dictionary.h"
-#include "runtime/MemoryBlock.h"
 #include "runtime/PluginClasses.h"
-#include "runtime/PluginImage.h"
-#include "runtime/PluginValues.h"
+#include "runtime/PluginFile.h"
 #include "runtime/Runtime.h"
+#include "runtime/RuntimeClasses.h"
 
 namespace rt {
 namespace {
@@ -22,81 +19,11 @@ struct HostState {
   std::exception_ptr pending;
   std::map<std::string, void*> loaded;  // absolute path to library handle
   std::deque<PluginEntrypointsTable> tables;
-  bool classesRegistered = false;
 };
 
 HostState& State() {
   static HostState* s = new HostState();
   return *s;
-}
-
-// --- the runtime classes' methods as plug-ins call them ---
-// Handed Nil, or an object of another class, in place of their own object, they do nothing and
-// give Nil, as the callbacks do: a step of a plug-in that cannot be made is skipped, and a
-// raise here would end the program from inside a USB event.
-
-void DictionarySetValue(REALobjectOpaque* d, REALobjectOpaque* key, REALobjectOpaque* value) {
-  auto* dict = dynamic_cast<Dictionary*>(FromHandle(d));
-  if (!dict) return;
-  detail::Guarded(
-      [&] { dict->SetValue(VariantOf(FromHandle(key)), VariantOf(FromHandle(value))); });
-}
-
-REALobjectOpaque* DictionaryGetValue(REALobjectOpaque* d, REALobjectOpaque* key) {
-  auto* dict = dynamic_cast<Dictionary*>(FromHandle(d));
-  if (!dict) return nullptr;
-  return detail::Guarded<REALobjectOpaque*>(nullptr, [&]() -> REALobjectOpaque* {
-    Variant v = dict->Lookup(VariantOf(FromHandle(key)), Variant());
-    if (v.IsNil()) return nullptr;
-    return Handle(New<VariantObject>(v).Detach());
-  });
-}
-
-void DateSet(REALobjectOpaque* d, int32_t year, int32_t month, int32_t day, int32_t hour,
-             int32_t minute, int32_t second) {
-  auto* date = dynamic_cast<Date*>(FromHandle(d));
-  if (!date) return;
-  date->SetYear(year);
-  date->SetMonth(month);
-  date->SetDay(day);
-  date->SetHour(hour);
-  date->SetMinute(minute);
-  date->SetSecond(second);
-}
-
-bool DateSetInteger(Object* o, std::string_view name, int32_t v) {
-  auto* d = dynamic_cast<Date*>(o);
-  if (!d) return false;
-  if (StrEqual(name, "Year"))
-    d->SetYear(v);
-  else if (StrEqual(name, "Month"))
-    d->SetMonth(v);
-  else if (StrEqual(name, "Day"))
-    d->SetDay(v);
-  else if (StrEqual(name, "Hour"))
-    d->SetHour(v);
-  else if (StrEqual(name, "Minute"))
-    d->SetMinute(v);
-  else if (StrEqual(name, "Second"))
-    d->SetSecond(v);
-  else
-    return false;
-  return true;
-}
-
-// A method of a runtime class under its declaration; a function whose type is not the one the
-// plug-ins call it by does not compile.
-template <REALHostMethod M>
-ClassInfo::Method Method(typename REALHostMethodRow<M>::Function f) {
-  return {REALHostMethodRow<M>::kDeclaration, reinterpret_cast<PluginFunction>(f)};
-}
-
-ClassInfo RuntimeClass(std::string name, std::function<Ref<Object>()> factory) {
-  ClassInfo c;
-  c.kind = ClassInfo::Kind::Runtime;
-  c.name = std::move(name);
-  c.factory = std::move(factory);
-  return c;
 }
 
 uint8_t* Field(Object* object, int32_t offset, size_t size) {
@@ -111,40 +38,8 @@ uint8_t* Field(Object* object, int32_t offset, size_t size) {
 }  // namespace
 
 void RuntimeInitExternalClasses() {
-  auto& s = State();
   if (RuntimeGetRBVersion() == 0) RuntimeSetRBVersion(kHostVersion);
-  if (s.classesRegistered) return;
-  s.classesRegistered = true;
-  auto& registry = ClassRegistry::Get();
-
-  ClassInfo dict = RuntimeClass("Dictionary", [] { return Ref<Object>(New<Dictionary>()); });
-  dict.methods = {Method<REALHostMethod::DictionarySetValue>(&DictionarySetValue),
-                  Method<REALHostMethod::DictionaryGetValue>(&DictionaryGetValue)};
-  registry.Add(std::move(dict));
-
-  ClassInfo date = RuntimeClass("Date", [] { return Ref<Object>(New<Date>()); });
-  date.methods = {Method<REALHostMethod::DateSet>(&DateSet)};
-  date.setInteger = DateSetInteger;
-  registry.Add(std::move(date));
-
-  registry.Add(RuntimeClass("MemoryBlock", [] { return Ref<Object>(New<MemoryBlock>(0)); }));
-
-  for (const std::string& name : ExceptionClassNames()) {
-    ClassInfo e = RuntimeClass(name, [name] { return Ref<Object>(New<ExceptionObject>(name)); });
-    e.setString = [](Object* o, std::string_view prop, HostString* v) {
-      auto* ex = dynamic_cast<ExceptionObject*>(o);
-      if (!ex || !StrEqual(prop, "Message")) return false;
-      ex->SetMessage(HostStringText(v));
-      return true;
-    };
-    e.setInteger = [](Object* o, std::string_view prop, int32_t v) {
-      auto* ex = dynamic_cast<ExceptionObject*>(o);
-      if (!ex || !StrEqual(prop, "ErrorNumber")) return false;
-      ex->SetErrorNumber(v);
-      return true;
-    };
-    registry.Add(std::move(e));
-  }
+  RegisterRuntimeClasses();
 }
 
 bool RuntimeLoadPlugin(std::string_view fileName) {
@@ -162,12 +57,16 @@ bool RuntimeLoadPlugin(std::string_view fileName) {
 
   auto& s = State();
   if (s.loaded.count(path)) return true;
-  // The loader maps what a file's headers name and would fault on pages that a damaged file
-  // lacks; such a file is skipped like a missing one.  It is then loaded by its path, not
-  // through the checked descriptor: the folder is the program's own, written only by whoever
-  // installs the program, and the path keeps the library's name, which its $ORIGIN run path
-  // and the debuggers' symbol lookup rely on.
-  if (!IsLoadablePluginFile(path)) return false;
+  // The plug-ins are ours, and a file damaged inside can keep a sound structure and still
+  // crash the loader: only a file whose bytes are the ones the build made, by the digest it
+  // recorded beside it, is loaded; any other is skipped like a missing one.  The loader is
+  // then handed the path, not the checked descriptor, since the path keeps the library's name,
+  // which its $ORIGIN run path and the debuggers' symbol lookup rely on.  The folder is the
+  // program's own, written only by whoever installs the program; that the path still names the
+  // checked file, unchanged, is confirmed just before the load, so an update of the folder
+  // while the file was read and hashed is not loaded unchecked.
+  const std::optional<FileIdentity> checked = CheckedPluginFile(path);
+  if (!checked || !StillNames(path, *checked)) return false;
   void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!lib) return false;
   using Main = void (*)(PluginFunction(*)(const char*));

@@ -26,13 +26,15 @@ constexpr double kHostVersion = 2016.021;
 using PluginFunction = void (*)();
 using PluginEntrypointsTable = std::vector<PluginFunction>;
 
-// Registers the runtime's classes that plug-ins create by name ("Dictionary", "Date",
-// "MemoryBlock", "FolderItem" and the exception classes).  Run once before any plug-in is
-// loaded; sets the host version to kHostVersion when start-up has not set one.
+// Registers the runtime's classes that plug-ins create by name (RuntimeClasses.h).  Run once
+// before any plug-in is loaded; sets the host version to kHostVersion when start-up has not set
+// one.
 void RuntimeInitExternalClasses();
 // Loads a plug-in library from PluginFolder() and runs its REALPluginMain.  The name is a bare
 // file name; "usbtree.dylib" loads "usbtree.so".  Never searches the current folder or the
-// library path.  Returns whether the library was loaded (again true for one already loaded).
+// library path.  Loads only a file whose bytes match the digest that the build recorded beside
+// it (NAME.so.sha256) and that the loader can map; any other is refused as a missing one is.
+// Returns whether the library was loaded (again true for one already loaded).
 bool RuntimeLoadPlugin(std::string_view fileName);
 // A table of count entries, owned by the runtime for the life of the process.
 PluginEntrypointsTable& RuntimeAllocatePluginEntrypointsTable(size_t count);
@@ -43,7 +45,9 @@ PluginFunction RuntimeLookupPluginEntrypoint(std::string_view signature);
 void ResolvePluginClasses();
 
 // Byte offset, from the object's address, of a property that the host reads and writes
-// itself; direction is 1 for reading and 0 for writing.  -1 when the class has no such field.
+// itself; -1 when the class has no such field.  The direction (1 for reading, 0 for writing)
+// is taken as callers pass it and does not change the result: a getter and a setter of one
+// property resolve the same field.
 int32_t GetPluginPropertyParam(std::string_view className, std::string_view propertyName,
                                int direction);
 // Typed access at a resolved offset.  A Nil object raises NilObjectException; an offset that

@@ -1,15 +1,9 @@
 #include "runtime/PluginImage.h"
 
 #include <elf.h>
-#include <fcntl.h>
 #include <link.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <optional>
-#include <vector>
 
 // The ELF header of the module this code is linked into, which the linker places at the start
 // of its first loaded segment.  Plug-ins are built with the program, so a plug-in must match its
@@ -33,31 +27,6 @@ T Read(std::span<const std::byte> file, uint64_t offset) {
 // Whether [offset, offset + length) lies inside a file of `size` bytes, without overflow.
 bool Inside(uint64_t offset, uint64_t length, uint64_t size) {
   return offset <= size && length <= size - offset;
-}
-
-// Far above any plug-in of ours; a larger file is not one of them.
-constexpr off_t kLargestPluginFile = off_t(256) << 20;
-
-// The whole of a regular file, read through one descriptor; nullopt when the path names
-// something else (a folder, a pipe that would block) or cannot be read.
-std::optional<std::vector<std::byte>> ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::vector<std::byte>> bytes;
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kLargestPluginFile) {
-    bytes.emplace(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < bytes->size()) {
-      const ssize_t n = ::read(fd, bytes->data() + got, bytes->size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    bytes->resize(got);  // a file that shrank while it was read is judged as it now is
-  }
-  ::close(fd);
-  return bytes;
 }
 
 }  // namespace
@@ -90,11 +59,6 @@ PluginImageFault CheckPluginImage(std::span<const std::byte> file) {
     if (!Inside(segment.p_offset, segment.p_filesz, size)) return PluginImageFault::kSegmentPastEnd;
   }
   return loadable ? PluginImageFault::kNone : PluginImageFault::kNoLoadableSegment;
-}
-
-bool IsLoadablePluginFile(const std::string& path) {
-  auto image = ReadWholeFile(path);
-  return image && CheckPluginImage(*image) == PluginImageFault::kNone;
 }
 
 }  // namespace rt

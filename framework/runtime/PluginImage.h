@@ -2,12 +2,12 @@
 // the dynamic loader can map it.  The loader trusts the file's own headers and maps whatever
 // they name: a file cut short (a broken copy, a full disk) would then fault inside dlopen when
 // the missing pages are touched, and a library of another machine would not load at all.
+// Judged on the same bytes as the plug-in's digest (PluginFile.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace rt {
 
@@ -27,9 +27,5 @@ enum class PluginImageFault {
 
 // The first fault found in a whole file's bytes; kNone for a file the loader can map.
 PluginImageFault CheckPluginImage(std::span<const std::byte> file);
-
-// Whether the path names a regular file, read through one descriptor, whose bytes pass the
-// check.  Something else (a folder, a pipe that would block the read) is not loadable.
-bool IsLoadablePluginFile(const std::string& path);
 
 }  // namespace rt

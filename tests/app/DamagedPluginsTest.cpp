@@ -1,10 +1,13 @@
-// Start-up with USB plug-ins that are missing or damaged: the program starts all the same, and
-// a damaged library counts as a missing one.  Its own process, since a plug-in once loaded
-// stays for the life of the process.
+// Start-up with USB plug-ins that are missing, damaged or not the ones the build made: the
+// program starts all the same, and such a library counts as a missing one.  Its own process,
+// since a plug-in once loaded stays for the life of the process.
+#include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,15 +29,32 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The file with one byte changed: a header field (e_machine at 18, the class at 4).
-std::string WithByte(std::string bytes, size_t at, char value) {
-  bytes.replace(at, 1, 1, value);
+constexpr size_t kPage = 4096;
+
+// The file with `count` bytes from `from` on changed by `change`.
+std::string Changed(std::string bytes, size_t from, size_t count, char (*change)(char)) {
+  for (size_t k = from; k < from + count && k < bytes.size(); ++k) bytes[k] = change(bytes[k]);
   return bytes;
+}
+char Zero(char) { return 0; }
+
+// Where the dynamic section lies in a 64-bit shared object's file.
+size_t DynamicSectionOffset(const std::string& file) {
+  Elf64_Ehdr header;
+  std::memcpy(&header, file.data(), sizeof header);
+  for (size_t k = 0; k < header.e_phnum; ++k) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, file.data() + header.e_phoff + k * sizeof segment, sizeof segment);
+    if (segment.p_type == PT_DYNAMIC) return segment.p_offset;
+  }
+  return 0;
 }
 
 class DamagedPlugins : public AppTest {
  protected:
-  using Damage = std::function<std::optional<std::string>(std::string)>;
+  // The bytes that a plug-in of that name gets in place of its own; none to leave it out.
+  using Damage =
+      std::function<std::optional<std::string>(const std::string& name, std::string bytes)>;
 
   void SetUp() override {
     AppTest::SetUp();
@@ -47,17 +67,23 @@ class DamagedPlugins : public AppTest {
     AppTest::TearDown();
   }
 
-  // A plug-in folder holding both USB plug-ins as `damage` leaves them; none when it gives none.
-  void MakeFolder(const Damage& damage) {
+  // A plug-in folder holding both USB plug-ins as `damage` leaves them, each beside the digest
+  // that the build recorded for it unless `withDigests` is false.
+  void MakeFolder(const Damage& damage, bool withDigests) {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    for (const char* name : {"usbtree.so", "usbnotify.so"}) {
+    for (const std::string name : {"usbtree.so", "usbnotify.so"}) {
       const std::string whole = ReadFile(built_ / name);
       ASSERT_GT(whole.size(), 30000u) << name;
-      if (std::optional<std::string> bytes = damage(whole))
+      if (std::optional<std::string> bytes = damage(name, whole))
         std::ofstream(folder_ / name, std::ios::binary) << *bytes;
+      if (withDigests) fs::copy_file(built_ / (name + ".sha256"), folder_ / (name + ".sha256"));
     }
     rt::SetPluginFolder(folder_);
+  }
+
+  bool Loaded(const std::string& name) const {
+    return ::dlopen((folder_ / name).c_str(), RTLD_NOW | RTLD_NOLOAD) != nullptr;
   }
 
   fs::path built_, folder_;
@@ -67,18 +93,44 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
   struct Row {
     const char* what;
     Damage damage;
+    bool withDigests = true;
   } rows[] = {
-      {"missing", [](std::string) { return std::nullopt; }},
-      {"empty", [](std::string) { return std::string(); }},
-      {"only the file header", [](std::string b) { return b.substr(0, 64); }},
-      {"cut after its first page", [](std::string b) { return b.substr(0, 4096); }},
-      {"cut at 30000 bytes", [](std::string b) { return b.substr(0, 30000); }},
-      {"another machine", [](std::string b) { return WithByte(b, 18, char(b.at(18) ^ 0x7F)); }},
-      {"32-bit", [](std::string b) { return WithByte(b, 4, 1); }},  // ELFCLASS32
+      {"missing", [](const std::string&, std::string) { return std::nullopt; }},
+      {"empty", [](const std::string&, std::string) { return std::string(); }},
+      {"only the file header", [](const std::string&, std::string b) { return b.substr(0, 64); }},
+      {"cut after its first page",
+       [](const std::string&, std::string b) { return b.substr(0, kPage); }},
+      {"cut at 30000 bytes", [](const std::string&, std::string b) { return b.substr(0, 30000); }},
+      {"another machine",  // e_machine
+       [](const std::string&, std::string b) {
+         return Changed(b, 18, 1, [](char c) { return char(c ^ 0x7F); });
+       }},
+      {"32-bit",
+       [](const std::string&, std::string b) {
+         return Changed(b, EI_CLASS, 1, [](char) { return char(ELFCLASS32); });
+       }},
+      // Damage inside that keeps the size and every header the loader reads first.
+      {"the pages after the first zeroed",
+       [](const std::string&, std::string b) { return Changed(b, kPage, b.size(), Zero); }},
+      {"the page of its dynamic section zeroed",
+       [](const std::string&, std::string b) {
+         return Changed(b, DynamicSectionOffset(b) / kPage * kPage, kPage, Zero);
+       }},
+      {"one byte of its dynamic section flipped",
+       [](const std::string&, std::string b) {
+         return Changed(b, DynamicSectionOffset(b) + 8, 1, [](char c) { return char(c ^ 0x01); });
+       }},
+      // Sound plug-ins of ours, but not the ones the build made under these names.
+      {"the two plug-ins swapped",
+       [&](const std::string& name, std::string) -> std::optional<std::string> {
+         return ReadFile(built_ / (name == "usbtree.so" ? "usbnotify.so" : "usbtree.so"));
+       }},
+      {"as built, but without their digests", [](const std::string&, std::string b) { return b; },
+       false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    MakeFolder(row.damage);
+    MakeFolder(row.damage, row.withDigests);
     std::vector<String> dialogs;
     SetDialogHandler([&](const DialogRequest& r) {
       dialogs.push_back(r.text);
@@ -93,11 +145,13 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
         EXPECT_FALSE((*table)[k]) << kPluginSignatures[k];
       // The detection after the window's opening finds no tree, as without the plug-ins.
       EXPECT_TRUE(QTest::qWaitFor(
-          [&] { return w.Lbl_COM().Text() == "Remote control not detected."; }, 5000));
+          [&] { return w.Lbl_COM().Text() == "Remote control not detected."; }, 30000));
       w.Btn_Exit().Push();
     });
     EXPECT_EQ(RunProgram("signeditor"), 0);
     EXPECT_TRUE(dialogs.empty());
+    EXPECT_FALSE(Loaded("usbtree.so"));
+    EXPECT_FALSE(Loaded("usbnotify.so"));
   }
 }
 

@@ -1,9 +1,13 @@
 // The plug-in host and the plug-ins' support code meeting for real: test plug-ins built from
 // plugins/common, loaded with dlopen, their objects made, read, written, fired and freed.
+#include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,35 +93,112 @@ TEST_F(PluginHostTest, LoadsOnlyFromThePluginFolder) {
   rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
 }
 
-// A damaged library is refused before the loader maps it, as a missing one is.
-TEST_F(PluginHostTest, DamagedLibrariesAreSkipped) {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("tde-damaged-plugins-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  std::ifstream in(TDE_TEST_PLUGIN_DIR "/testwidget.so", std::ios::binary);
-  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(whole.size(), 8192u);
-  auto write = [&](const std::string& name, const std::string& bytes) {
-    std::ofstream(folder / name, std::ios::binary) << bytes;
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where the dynamic section lies in a 64-bit shared object's file.
+size_t DynamicSectionOffset(const std::string& file) {
+  Elf64_Ehdr header;
+  std::memcpy(&header, file.data(), sizeof header);
+  for (size_t k = 0; k < header.e_phnum; ++k) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, file.data() + header.e_phoff + k * sizeof segment, sizeof segment);
+    if (segment.p_type == PT_DYNAMIC) return segment.p_offset;
+  }
+  return 0;
+}
+
+// A folder of plug-in files, removed at the end of the test; the host looks there meanwhile.
+class ScratchPluginFolder {
+ public:
+  ScratchPluginFolder()
+      : path_(std::filesystem::temp_directory_path() /
+              ("tde-damaged-plugins-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+    rt::SetPluginFolder(path_);
+  }
+  ~ScratchPluginFolder() {
+    rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
+    std::filesystem::remove_all(path_);
+  }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // NAME.so with these bytes, and beside it the digest that the build recorded for testwidget.
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / (name + ".so"), std::ios::binary) << bytes;
+    WriteDigest(name, ReadWhole(TDE_TEST_PLUGIN_DIR "/testwidget.so.sha256"));
+  }
+  void WriteDigest(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / (name + ".so.sha256"), std::ios::binary) << text;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Only a library whose bytes are the ones the build made is loaded; a damaged one, or another
+// build's, is refused before the loader maps it, as a missing one is.
+TEST_F(PluginHostTest, OnlyTheLibraryTheBuildMadeIsLoaded) {
+  const std::string whole = ReadWhole(TDE_TEST_PLUGIN_DIR "/testwidget.so");
+  constexpr size_t kPage = 4096;
+  ASSERT_GT(whole.size(), 4 * kPage);
+  const size_t dynamic = DynamicSectionOffset(whole);
+  ASSERT_GT(dynamic, 0u);
+  auto changed = [&](size_t from, size_t count, auto change) {
+    std::string bytes = whole;
+    for (size_t k = from; k < from + count; ++k) bytes[k] = change(bytes[k]);
+    return bytes;
   };
-  std::string otherMachine = whole;
-  otherMachine[18] = char(otherMachine[18] ^ 0x7F);  // e_machine
-  std::string thirtyTwoBit = whole;
-  thirtyTwoBit[4] = 1;  // ELFCLASS32
-  write("empty.so", "");
-  write("header.so", whole.substr(0, 64));
-  write("page.so", whole.substr(0, 4096));  // its code lies further on
-  write("othermachine.so", otherMachine);
-  write("thirtytwo.so", thirtyTwoBit);
+  auto zero = [](char) { return char(0); };
+
+  ScratchPluginFolder folder;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } rows[] = {
+      {"empty", ""},
+      {"header", whole.substr(0, 64)},
+      {"page", whole.substr(0, kPage)},  // its code lies further on
+      {"othermachine", changed(18, 1, [](char c) { return char(c ^ 0x7F); })},  // e_machine
+      {"thirtytwo", changed(4, 1, [](char) { return char(ELFCLASS32); })},
+      // Damage inside that keeps the size and the headers: the loader would map it.
+      {"zeroedpages", changed(kPage, whole.size() - kPage, zero)},
+      {"zeroedpage", changed(dynamic / kPage * kPage, kPage, zero)},
+      {"dynamicbyte", changed(dynamic + 8, 1, [](char c) { return char(c ^ 0x01); })},
+      // A sound plug-in, built from the same source as another.
+      {"otherbuild", ReadWhole(TDE_TEST_PLUGIN_DIR "/oldwidget.so")},
+  };
+  for (const auto& row : rows) folder.Write(row.name, row.bytes);
   std::filesystem::create_directory(folder / "folder.so");
   ASSERT_EQ(::mkfifo((folder / "pipe.so").c_str(), 0600), 0);  // would block a plain open
+  // The build's own bytes, without their digest or beside a digest file that records none.
+  std::ofstream(folder / "nodigest.so", std::ios::binary) << whole;
+  std::ofstream(folder / "baddigest.so", std::ios::binary) << whole;
+  folder.WriteDigest("baddigest", "testwidget.so\n");
+  std::ofstream(folder / "digestpipe.so", std::ios::binary) << whole;
+  ASSERT_EQ(::mkfifo((folder / "digestpipe.so.sha256").c_str(), 0600), 0);
 
-  rt::SetPluginFolder(folder);
-  for (const char* name :
-       {"empty", "header", "page", "othermachine", "thirtytwo", "folder", "pipe"})
+  for (const auto& row : rows)
+    EXPECT_FALSE(rt::RuntimeLoadPlugin(std::string(row.name) + ".dylib")) << row.name;
+  for (const char* name : {"folder", "pipe", "nodigest", "baddigest", "digestpipe"})
     EXPECT_FALSE(rt::RuntimeLoadPlugin(std::string(name) + ".dylib")) << name;
-  rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
-  std::filesystem::remove_all(folder);
+  for (const char* name : {"zeroedpages", "otherbuild", "nodigest"})
+    EXPECT_FALSE(::dlopen((folder / (std::string(name) + ".so")).c_str(), RTLD_NOLOAD)) << name;
+}
+
+// A file far larger than any plug-in is refused without being read, and without an exception.
+TEST_F(PluginHostTest, ASparseTebibyteFileIsRefusedWithoutAnException) {
+  ScratchPluginFolder folder;
+  folder.Write("huge", "");
+  const int fd = ::open((folder / "huge.so").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  const int cut = ::ftruncate(fd, off_t(1) << 40);
+  ::close(fd);
+  if (cut != 0) GTEST_SKIP() << "the file system takes no sparse 1 TiB file";
+  bool loaded = true;
+  EXPECT_NO_THROW(loaded = rt::RuntimeLoadPlugin("huge.dylib"));
+  EXPECT_FALSE(loaded);
 }
 
 TEST_F(PluginHostTest, EntrypointsBySignature) {

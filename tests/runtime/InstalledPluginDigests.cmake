@@ -1,0 +1,37 @@
+# cmake -DBUILD_DIR=... -DSTAGE_PLUGIN_DIR=... -DPLUGIN_SUBDIR=... -DSCRATCH=... -P this file
+# The installation carries each USB plug-in with the digest that the runtime checks it against:
+# a plain install copies the plug-in unchanged, beside the digest the build recorded; an install
+# with --strip records the digest of the stripped file.
+foreach(kind plain strip)
+  set(prefix ${SCRATCH}/${kind})
+  set(options)
+  if(kind STREQUAL "strip")
+    set(options --strip)
+  endif()
+  file(REMOVE_RECURSE ${prefix})
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} ${options}
+                  OUTPUT_QUIET RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${kind} install failed")
+  endif()
+  foreach(name usbtree.so usbnotify.so)
+    set(plugin ${prefix}/${PLUGIN_SUBDIR}/${name})
+    if(NOT EXISTS ${plugin}.sha256)
+      message(FATAL_ERROR "${kind} install: ${name}.sha256 is not installed")
+    endif()
+    file(SHA256 ${plugin} actual)
+    file(READ ${plugin}.sha256 recorded)
+    string(SUBSTRING "${recorded}" 0 64 recorded)
+    if(NOT actual STREQUAL recorded)
+      message(FATAL_ERROR "${kind} install: ${name} is ${actual}, its digest file says ${recorded}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${plugin} ${STAGE_PLUGIN_DIR}/${name}
+                    RESULT_VARIABLE differs)
+    if(kind STREQUAL "plain" AND differs)
+      message(FATAL_ERROR "plain install: ${name} differs from the one the build made")
+    elseif(kind STREQUAL "strip" AND NOT differs)
+      message(FATAL_ERROR "strip install: ${name} was not stripped, the check proves nothing")
+    endif()
+  endforeach()
+endforeach()
+file(REMOVE_RECURSE ${SCRATCH})
