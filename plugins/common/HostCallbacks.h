@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "REALplugin.h"
+#include "tde/Handles.h"
 
 extern REALResolver gResolver;
 // The number the host's REALGetRBVersion returned during REALPluginMain; 0.0 until then.
@@ -36,9 +37,17 @@ struct RawHostCall<S, R (*)(A...)> {
   }
 };
 
-// One reference to a host object or string, dropped when the handle goes.
+template <class H, REALHostCallback Unlock>
+void DropHostReference(H handle) {
+  RawHostCall<Unlock>{}(handle);
+}
+
+// One reference to a host object or string, dropped when the handle goes.  Detach hands it to
+// whoever keeps it then: the host, for a result; a field of the instance data.
 template <class H, REALHostCallback Lock, REALHostCallback Unlock>
-class HostRef {
+class HostRef : public tde::UniqueHandle<H, &DropHostReference<H, Unlock>> {
+  using Base = tde::UniqueHandle<H, &DropHostReference<H, Unlock>>;
+
  public:
   HostRef() = default;
   // Takes over a reference: what a New callback or a plug-in function returned.
@@ -48,24 +57,9 @@ class HostRef {
     if (handle) RawHostCall<Lock>{}(handle);
     return HostRef(handle);
   }
-  HostRef(HostRef&& other) noexcept : handle_(other.Detach()) {}
-  HostRef& operator=(HostRef&& other) noexcept {
-    if (this != &other) Reset(other.Detach());
-    return *this;
-  }
-  ~HostRef() { Reset(); }
-
-  H get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  // Hands the reference to the caller: a result returned to the host, a field that holds it.
-  [[nodiscard]] H Detach() { return std::exchange(handle_, nullptr); }
-  void Reset(H handle = nullptr) {
-    if (H old = std::exchange(handle_, handle)) RawHostCall<Unlock>{}(old);
-  }
 
  private:
-  explicit HostRef(H handle) : handle_(handle) {}
-  H handle_ = nullptr;
+  explicit HostRef(H handle) : Base(handle) {}
 };
 using HostObject =
     HostRef<REALobjectStruct, REALHostCallback::LockObject, REALHostCallback::UnlockObject>;

@@ -34,7 +34,7 @@ class UniqueHandle {
     return &handle_;
   }
   // Hands the reference to the caller.
-  T Detach() { return std::exchange(handle_, Null); }
+  [[nodiscard]] T Detach() { return std::exchange(handle_, Null); }
   void Reset(T handle = Null) {
     T old = std::exchange(handle_, handle);
     if (old != Null) Drop(old);
