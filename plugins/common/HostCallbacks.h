@@ -92,14 +92,12 @@ struct HostCall<S, R (*)(A...)> {
   }
 };
 
-// The callbacks under the names the plug-in code knows them by.
+// The callbacks under the names the plug-in code knows them by.  References are dropped and
+// added only through HostRef.
 #define PLUGIN_HOST_CALLS(X)                        \
   X(REALRegisterClass, RegisterClass)               \
   X(REALnewInstance, NewInstance)                   \
   X(REALGetEventInstance, GetEventInstance)         \
-  X(REALLockObject, LockObject)                     \
-  X(REALUnlockObject, UnlockObject)                 \
-  X(REALUnlockString, UnlockString)                 \
   X(originalREALBuildString, BuildString)           \
   X(REALSetStringEncoding, SetStringEncoding)       \
   X(REALSetPropValueString, SetPropValueString)     \

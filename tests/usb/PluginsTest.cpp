@@ -99,6 +99,11 @@ void OnRemoved(ObjectHandle self, ObjectHandle p, bool n, StringHandle c, String
   Record(false, self, p, n, c, d, h);
 }
 
+static_assert(std::is_same_v<decltype(&OnAdded),
+                             Notification::EventRow<Notification::Event::DeviceAdded>::Function>);
+static_assert(std::is_same_v<decltype(&OnRemoved),
+                             Notification::EventRow<Notification::Event::DeviceRemoved>::Function>);
+
 ObjectHandle H(const rt::Ref<rt::Object>& o) { return rt::Handle(o.get()); }
 
 class UsbPlugins : public ::testing::Test {
