@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "UsbProperties.h"
 #include "tde/UdevHandles.h"
@@ -43,32 +44,54 @@ std::vector<uint8_t> DeviceDescriptor(const std::string& sysPath, const std::str
   return {};
 }
 
-RecordPtr DeviceRecord(udev_device* d) {
-  UsbDeviceAttributes a;
-  a.sysName = Text(udev_device_get_sysname(d));
-  a.idVendor = Attr(d, "idVendor");
-  a.idProduct = Attr(d, "idProduct");
-  a.bcdDevice = Attr(d, "bcdDevice");
-  a.bDeviceClass = Attr(d, "bDeviceClass");
-  a.bDeviceSubClass = Attr(d, "bDeviceSubClass");
-  a.bDeviceProtocol = Attr(d, "bDeviceProtocol");
-  a.bMaxPacketSize0 = Attr(d, "bMaxPacketSize0");
-  a.bNumConfigurations = Attr(d, "bNumConfigurations");
-  a.busnum = Attr(d, "busnum");
-  a.devnum = Attr(d, "devnum");
-  a.speed = Attr(d, "speed");
-  a.version = Attr(d, "version");
-  a.manufacturer = Attr(d, "manufacturer");
-  a.product = Attr(d, "product");
-  a.serial = Attr(d, "serial");
-  a.maxchild = Attr(d, "maxchild");
-  a.bMaxPower = Attr(d, "bMaxPower");
+// The sysfs attributes that a USB device's and a USB interface's fields hold, each under its
+// field's name.
+template <class A>
+using AttributeField = std::pair<const char*, std::string A::*>;
+#define TDE_ATTRIBUTE(A, field) \
+  AttributeField<A> { #field, &A::field }
+#define TDE_DEVICE(field) TDE_ATTRIBUTE(UsbDeviceAttributes, field)
+#define TDE_INTERFACE(field) TDE_ATTRIBUTE(UsbInterfaceAttributes, field)
+const AttributeField<UsbDeviceAttributes> kDeviceAttributes[] = {
+    TDE_DEVICE(idVendor),        TDE_DEVICE(idProduct),
+    TDE_DEVICE(bcdDevice),       TDE_DEVICE(bDeviceClass),
+    TDE_DEVICE(bDeviceSubClass), TDE_DEVICE(bDeviceProtocol),
+    TDE_DEVICE(bMaxPacketSize0), TDE_DEVICE(bNumConfigurations),
+    TDE_DEVICE(busnum),          TDE_DEVICE(devnum),
+    TDE_DEVICE(speed),           TDE_DEVICE(version),
+    TDE_DEVICE(manufacturer),    TDE_DEVICE(product),
+    TDE_DEVICE(serial),          TDE_DEVICE(maxchild),
+    TDE_DEVICE(bMaxPower)};
+const AttributeField<UsbInterfaceAttributes> kInterfaceAttributes[] = {
+    TDE_INTERFACE(bInterfaceNumber),   TDE_INTERFACE(bAlternateSetting),
+    TDE_INTERFACE(bInterfaceClass),    TDE_INTERFACE(bInterfaceSubClass),
+    TDE_INTERFACE(bInterfaceProtocol), TDE_INTERFACE(bNumEndpoints),
+    TDE_INTERFACE(interface)};
+#undef TDE_INTERFACE
+#undef TDE_DEVICE
+#undef TDE_ATTRIBUTE
 
+template <class A, size_t N>
+void ReadAttributes(udev_device* d, A& a, const AttributeField<A> (&fields)[N]) {
+  for (const auto& [name, field] : fields) a.*field = Attr(d, name);
+}
+
+// A new record of a USB device or interface, hung below the USB device above it.
+std::shared_ptr<Record> UsbRecord(Record::Kind kind, udev_device* d) {
   auto r = std::make_shared<Record>();
-  r->kind = Record::Kind::Device;
+  r->kind = kind;
   r->sysPath = SysPathOf(d);
   r->parentSysPath =
       SysPathOf(udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_device"));
+  return r;
+}
+
+RecordPtr DeviceRecord(udev_device* d) {
+  UsbDeviceAttributes a;
+  ReadAttributes(d, a, kDeviceAttributes);
+  a.sysName = Text(udev_device_get_sysname(d));
+
+  auto r = UsbRecord(Record::Kind::Device, d);
   r->usbfsNode = UsbfsNode(Text(udev_device_get_devnode(d)));
   a.deviceDescriptor = DeviceDescriptor(r->sysPath, r->usbfsNode);
   // A device that is unplugged and plugged in again gets a new sysfs node.
@@ -85,19 +108,9 @@ RecordPtr DeviceRecord(udev_device* d) {
 
 RecordPtr InterfaceRecord(udev_device* d) {
   UsbInterfaceAttributes a;
-  a.bInterfaceNumber = Attr(d, "bInterfaceNumber");
-  a.bAlternateSetting = Attr(d, "bAlternateSetting");
-  a.bInterfaceClass = Attr(d, "bInterfaceClass");
-  a.bInterfaceSubClass = Attr(d, "bInterfaceSubClass");
-  a.bInterfaceProtocol = Attr(d, "bInterfaceProtocol");
-  a.bNumEndpoints = Attr(d, "bNumEndpoints");
-  a.interface = Attr(d, "interface");
+  ReadAttributes(d, a, kInterfaceAttributes);
 
-  auto r = std::make_shared<Record>();
-  r->kind = Record::Kind::Interface;
-  r->sysPath = SysPathOf(d);
-  r->parentSysPath =
-      SysPathOf(udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_device"));
+  auto r = UsbRecord(Record::Kind::Interface, d);
   r->className = "IOUSBInterface";
   r->name = a.interface.empty() ? r->className : a.interface;
   r->location = HexLocation(ParseHex(a.bInterfaceNumber).value_or(0));
