@@ -1,19 +1,36 @@
 #include "app/PluginBinding.h"
 
+#include <utility>
+
 #include "app/Startup.h"
 #include "runtime/PluginClasses.h"
 
 namespace {
 
+using DeviceList = usbplugin::MacUSBDeviceKWX;
+using NotificationList = usbplugin::MacUSBNotificationKWX;
+
 // A program-wide reference to the table, which the runtime owns for the life of the process.
 rt::PluginEntrypointsTable* gPluginEntrypoints = nullptr;
 
-rt::PluginFunction Entry(PluginEntry k) {
-  return gPluginEntrypoints ? (*gPluginEntrypoints)[k] : nullptr;
+// The table's entry of a member of a class's list.
+constexpr size_t EntryOf(DeviceList::Member m) { return size_t(m); }
+constexpr size_t EntryOf(NotificationList::Member m) {
+  return DeviceList::kMemberCount + size_t(m);
+}
+static_assert(EntryOf(NotificationList::Member::GetUSBDeviceInfo) + 1 == kPluginEntryCount);
+
+// The function of a member, typed as its list gives it; null while its plug-in is not loaded.
+template <class C, typename C::Member M>
+typename C::template Row<M>::Function Function() {
+  rt::PluginFunction entry = gPluginEntrypoints ? (*gPluginEntrypoints)[EntryOf(M)] : nullptr;
+  return reinterpret_cast<typename C::template Row<M>::Function>(entry);
 }
 
-void CallProcedure(PluginEntry k, auto... args) {
-  if (rt::PluginFunction entry = Entry(k)) rt::CallPluginEntry<void>(entry, args...);
+// Calls a member that gives nothing; a missing one does nothing.
+template <class C, typename C::Member M, class... A>
+void CallProcedure(A... args) {
+  if (auto fn = Function<C, M>()) rt::PluginCall([&] { fn(args...); });
 }
 
 // An object handle that a plug-in function returned, with the reference it carries.
@@ -27,29 +44,18 @@ REALstringOpaque* NewStringHandle(const String& text) {
 
 // The text of a byref string slot, taking over the reference the slot holds.
 String TakeText(REALstringOpaque*& slot) {
-  rt::HostString* s = rt::FromHandle(slot);
-  slot = nullptr;
-  String text = rt::HostStringText(s);
-  if (s) s->Release();
-  return text;
+  auto s = rt::Ref<rt::HostString>::Adopt(rt::FromHandle(std::exchange(slot, nullptr)));
+  return rt::HostStringText(s.get());
 }
 
 }  // namespace
 
 const char* const kPluginSignatures[kPluginEntryCount] = {
-    "MacUSBDeviceKWX.__init",
-    "MacUSBDeviceKWX.__exit",
-    "MacUSBDeviceKWX.children as MacUSBDeviceKWX()",
-    "MacUSBDeviceKWX.Constructor",
-    "MacUSBDeviceKWX.root as MacUSBDeviceKWX",
-    "MacUSBNotificationKWX.__exit",
-    "MacUSBNotificationKWX.Constructor(vendor as integer = 0, product as integer = 0)",
-    "MacUSBNotificationKWX.Release(DeviceHandle as integer)",
-    "MacUSBNotificationKWX.Retain(DeviceHandle as integer)",
-    "MacUSBNotificationKWX.QueryBSDName(DeviceHandle as integer) as string",
-    "MacUSBNotificationKWX.GetUSBDeviceInfo(DeviceHandle as integer, byref Vendor as string, "
-    "byref Product as string, byref SerialNumber as string, byref Revision as integer) as "
-    "boolean",
+#define PLUGIN_SIGNATURE(C, member, ...) \
+  usbplugin::C::Row<usbplugin::C::Member::member>::kSignature,
+    MAC_USB_DEVICE_KWX_MEMBERS(PLUGIN_SIGNATURE, MacUSBDeviceKWX)
+        MAC_USB_NOTIFICATION_KWX_MEMBERS(PLUGIN_SIGNATURE, MacUSBNotificationKWX)
+#undef PLUGIN_SIGNATURE
 };
 
 const rt::PluginEntrypointsTable* PluginEntrypoints() { return gPluginEntrypoints; }
@@ -92,72 +98,48 @@ template class PluginProperty<rt::Ref<rt::Object>>;
 // --- MacUSBDeviceKWX ---
 
 rt::Ref<rt::Object> MacUSBDeviceKWX::root() {
-  rt::PluginFunction entry = Entry(kMacUSBDeviceKWX_root);
-  if (!entry) return nullptr;
-  return rt::PluginCall(
-      [&] { return Adopted(reinterpret_cast<REALobjectOpaque* (*)()>(entry)()); });
+  auto fn = Function<DeviceList, DeviceList::Member::root>();
+  if (!fn) return nullptr;
+  return rt::PluginCall([&] { return Adopted(fn()); });
 }
 
 rt::Ref<rt::ObjectArray> MacUSBDeviceKWX::children(rt::Object& self) {
-  rt::PluginFunction entry = Entry(kMacUSBDeviceKWX_children);
-  if (!entry) return nullptr;
-  rt::Ref<rt::Object> self_ = rt::Ref<rt::Object>::Borrow(&self);  // held for the call
-  auto fn = reinterpret_cast<REALobjectOpaque* (*)(REALobjectOpaque*)>(entry);
+  auto fn = Function<DeviceList, DeviceList::Member::children>();
+  if (!fn) return nullptr;
+  rt::Ref<rt::Object> held = rt::Ref<rt::Object>::Borrow(&self);  // held for the call
   return rt::Cast<rt::ObjectArray>(rt::PluginCall([&] { return Adopted(fn(rt::Handle(&self))); }));
 }
 
 void MacUSBDeviceKWX::Constructor(rt::Object& self) {
   rt::Ref<rt::Object> held = rt::Ref<rt::Object>::Borrow(&self);
-  CallProcedure(kMacUSBDeviceKWX_Constructor, rt::Handle(&self));
+  CallProcedure<DeviceList, DeviceList::Member::Constructor>(rt::Handle(&self));
 }
 
-#define PROPERTY(type, name) \
-  PluginProperty<type> MacUSBDeviceKWX::name { kClassName, #name }
-PROPERTY(String, Name);
-PROPERTY(String, Path);
-PROPERTY(String, ClassName);
-PROPERTY(String, VendorName);
-PROPERTY(String, ProductName);
-PROPERTY(String, SerialNumber);
-PROPERTY(int32_t, DeviceSpeed);
-PROPERTY(int32_t, VendorID);
-PROPERTY(int32_t, ProductID);
-PROPERTY(int32_t, NumEndpoints);
-PROPERTY(int32_t, DeviceClass);
-PROPERTY(int32_t, DeviceSubClass);
-PROPERTY(int32_t, DeviceProtocol);
-PROPERTY(int32_t, DeviceMaxPacketSize);
-PROPERTY(int32_t, DeviceReleaseNumber);
-PROPERTY(int32_t, DeviceNumConfigs);
-PROPERTY(int32_t, Ports);
-PROPERTY(int32_t, RequestedPower);
-PROPERTY(int32_t, BusPowerAvailable);
-PROPERTY(int32_t, Address);
-PROPERTY(int32_t, ExtraPowerForPorts);
-PROPERTY(rt::Ref<rt::Object>, Properties);
-#undef PROPERTY
+#define PLUGIN_PROPERTY(C, name, type, key) decltype(C::name) C::name{kClassName, #name};
+MAC_USB_DEVICE_KWX_PROPERTIES(PLUGIN_PROPERTY, MacUSBDeviceKWX)
 
 // --- MacUSBNotificationKWX ---
 
-PluginProperty<int32_t> MacUSBNotificationKWX::LastError{kClassName, "LastError"};
+MAC_USB_NOTIFICATION_KWX_PROPERTIES(PLUGIN_PROPERTY, MacUSBNotificationKWX)
+#undef PLUGIN_PROPERTY
 
 void MacUSBNotificationKWX::Constructor(rt::Object& self, int32_t vendor, int32_t product) {
   rt::Ref<rt::Object> held = rt::Ref<rt::Object>::Borrow(&self);
-  CallProcedure(kMacUSBNotificationKWX_Constructor, rt::Handle(&self), vendor, product);
+  CallProcedure<NotificationList, NotificationList::Member::Constructor>(rt::Handle(&self), vendor,
+                                                                         product);
 }
 
 void MacUSBNotificationKWX::Release(int32_t deviceHandle) {
-  CallProcedure(kMacUSBNotificationKWX_Release, deviceHandle);
+  CallProcedure<NotificationList, NotificationList::Member::Release>(deviceHandle);
 }
 
 void MacUSBNotificationKWX::Retain(int32_t deviceHandle) {
-  CallProcedure(kMacUSBNotificationKWX_Retain, deviceHandle);
+  CallProcedure<NotificationList, NotificationList::Member::Retain>(deviceHandle);
 }
 
 String MacUSBNotificationKWX::QueryBSDName(int32_t deviceHandle) {
-  rt::PluginFunction entry = Entry(kMacUSBNotificationKWX_QueryBSDName);
-  if (!entry) return {};
-  auto fn = reinterpret_cast<REALstringOpaque* (*)(int32_t)>(entry);
+  auto fn = Function<NotificationList, NotificationList::Member::QueryBSDName>();
+  if (!fn) return {};
   return rt::PluginCall([&] {
     REALstringOpaque* name = fn(deviceHandle);
     return TakeText(name);
@@ -166,17 +148,14 @@ String MacUSBNotificationKWX::QueryBSDName(int32_t deviceHandle) {
 
 bool MacUSBNotificationKWX::GetUSBDeviceInfo(int32_t deviceHandle, String& vendor, String& product,
                                              String& serialNumber, int32_t& revision) {
-  rt::PluginFunction entry = Entry(kMacUSBNotificationKWX_GetUSBDeviceInfo);
-  if (!entry) return false;
-  using Fn =
-      bool (*)(int32_t, REALstringOpaque**, REALstringOpaque**, REALstringOpaque**, int32_t*);
+  auto fn = Function<NotificationList, NotificationList::Member::GetUSBDeviceInfo>();
+  if (!fn) return false;
   REALstringOpaque* slots[3] = {NewStringHandle(vendor), NewStringHandle(product),
                                 NewStringHandle(serialNumber)};
   bool ok = false;
   try {
-    ok = rt::PluginCall([&] {
-      return reinterpret_cast<Fn>(entry)(deviceHandle, &slots[0], &slots[1], &slots[2], &revision);
-    });
+    ok = rt::PluginCall(
+        [&] { return fn(deviceHandle, &slots[0], &slots[1], &slots[2], &revision); });
   } catch (...) {
     for (auto*& s : slots) TakeText(s);
     throw;

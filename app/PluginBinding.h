@@ -7,25 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "USBPluginClasses.h"
 #include "runtime/ObjectArray.h"
 #include "runtime/PluginHost.h"
 #include "runtime/Strings.h"
 
-// The entries of the table, in the order of their signatures.
+// The entries of the table, in the order of their signatures: each class's members in the
+// order of its list (plugins/interface/USBPluginClasses.h), usbtree's class first.
+#define PLUGIN_ENTRY(C, member, ...) k##C##_##member,
 enum PluginEntry : size_t {
-  kMacUSBDeviceKWX_init,
-  kMacUSBDeviceKWX_exit,
-  kMacUSBDeviceKWX_children,
-  kMacUSBDeviceKWX_Constructor,
-  kMacUSBDeviceKWX_root,
-  kMacUSBNotificationKWX_exit,
-  kMacUSBNotificationKWX_Constructor,
-  kMacUSBNotificationKWX_Release,
-  kMacUSBNotificationKWX_Retain,
-  kMacUSBNotificationKWX_QueryBSDName,
-  kMacUSBNotificationKWX_GetUSBDeviceInfo,
-  kPluginEntryCount
+  MAC_USB_DEVICE_KWX_MEMBERS(PLUGIN_ENTRY, MacUSBDeviceKWX)
+      MAC_USB_NOTIFICATION_KWX_MEMBERS(PLUGIN_ENTRY, MacUSBNotificationKWX) kPluginEntryCount
 };
+#undef PLUGIN_ENTRY
 
 // The signature each entry is looked up by: the class name, ".", then the member as the
 // plug-in declares it ("__init" and "__exit" for the class's constructor and destructor).
@@ -49,6 +43,24 @@ class PluginProperty {
   rt::PluginPropertyAccessor getter_, setter_;
 };
 
+// The program's type of a property of each type.
+template <REALPropertyType>
+struct PluginPropertyValue;
+template <>
+struct PluginPropertyValue<REALPropertyType::Integer> {
+  using Type = int32_t;
+};
+template <>
+struct PluginPropertyValue<REALPropertyType::String> {
+  using Type = String;
+};
+template <>
+struct PluginPropertyValue<REALPropertyType::Dictionary> {
+  using Type = rt::Ref<rt::Object>;
+};
+#define PLUGIN_PROPERTY(C, name, type, key) \
+  static PluginProperty<PluginPropertyValue<REALPropertyType::type>::Type> name;
+
 extern template class PluginProperty<int32_t>;
 extern template class PluginProperty<String>;
 extern template class PluginProperty<rt::Ref<rt::Object>>;
@@ -59,24 +71,20 @@ extern template class PluginProperty<rt::Ref<rt::Object>>;
 
 // A node of a snapshot of the USB device tree.
 struct MacUSBDeviceKWX {
-  static constexpr const char* kClassName = "MacUSBDeviceKWX";
+  static constexpr const char* kClassName = usbplugin::MacUSBDeviceKWX::kName;
   // A new snapshot of the whole tree; the caller holds its root, and with it every node.
   static rt::Ref<rt::Object> root();
   // The node's child nodes; empty for a leaf, Nil when the node has no array.
   static rt::Ref<rt::ObjectArray> children(rt::Object& self);
   static void Constructor(rt::Object& self);
 
-  static PluginProperty<String> Name, Path, ClassName, VendorName, ProductName, SerialNumber;
-  static PluginProperty<int32_t> DeviceSpeed, VendorID, ProductID, NumEndpoints, DeviceClass,
-      DeviceSubClass, DeviceProtocol, DeviceMaxPacketSize, DeviceReleaseNumber, DeviceNumConfigs,
-      Ports, RequestedPower, BusPowerAvailable, Address, ExtraPowerForPorts;
-  static PluginProperty<rt::Ref<rt::Object>> Properties;
+  MAC_USB_DEVICE_KWX_PROPERTIES(PLUGIN_PROPERTY, MacUSBDeviceKWX)
 };
 
 // Attach and detach notifications of USB devices; the program uses it through its subclass
 // MyMacUSBNotificationKWX (link/).
 struct MacUSBNotificationKWX {
-  static constexpr const char* kClassName = "MacUSBNotificationKWX";
+  static constexpr const char* kClassName = usbplugin::MacUSBNotificationKWX::kName;
   static void Constructor(rt::Object& self, int32_t vendor = 0, int32_t product = 0);
   static void Release(int32_t deviceHandle);
   static void Retain(int32_t deviceHandle);
@@ -84,5 +92,6 @@ struct MacUSBNotificationKWX {
   static bool GetUSBDeviceInfo(int32_t deviceHandle, String& vendor, String& product,
                                String& serialNumber, int32_t& revision);
 
-  static PluginProperty<int32_t> LastError;
+  MAC_USB_NOTIFICATION_KWX_PROPERTIES(PLUGIN_PROPERTY, MacUSBNotificationKWX)
 };
+#undef PLUGIN_PROPERTY

@@ -5,17 +5,14 @@
 
 #include <memory>
 
+#include "tde/UdevHandles.h"
+
 namespace io {
 namespace {
 
-struct UdevDeleter {
-  void operator()(udev* u) const { udev_unref(u); }
-  void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
-  void operator()(udev_device* d) const { udev_device_unref(d); }
-};
-using UdevPtr = std::unique_ptr<udev, UdevDeleter>;
-using EnumeratePtr = std::unique_ptr<udev_enumerate, UdevDeleter>;
-using DevicePtr = std::unique_ptr<udev_device, UdevDeleter>;
+using UdevPtr = tde::UdevContextRef;
+using EnumeratePtr = tde::UdevEnumerateRef;
+using DevicePtr = tde::UdevDeviceRef;
 
 String Value(const char* s) { return s ? String(s) : String(); }
 

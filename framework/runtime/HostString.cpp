@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tde/Handles.h"
+
 namespace rt {
 namespace {
 std::atomic<long> g_liveStrings{0};
@@ -23,16 +25,16 @@ void HostString::Release() noexcept {
 String HostString::Utf8() const {
   if (encoding_ == kEncodingUTF8 || encoding_ == kEncodingASCII || encoding_ == kEncodingUnknown)
     return bytes_;
-  CFStringRef cf = CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes_.data()),
-                                           CFIndex(bytes_.size()), encoding_, false);
+  tde::CFRef<CFStringRef> cf(CFStringCreateWithBytes(nullptr,
+                                                     reinterpret_cast<const UInt8*>(bytes_.data()),
+                                                     CFIndex(bytes_.size()), encoding_, false));
   if (!cf) return bytes_;
-  std::vector<char> buf(
-      size_t(CFStringGetMaximumSizeForEncoding(CFStringGetLength(cf), kCFStringEncodingUTF8)) + 1);
-  String out = CFStringGetCString(cf, buf.data(), CFIndex(buf.size()), kCFStringEncodingUTF8)
-                   ? String(buf.data())
-                   : bytes_;
-  CFRelease(cf);
-  return out;
+  std::vector<char> buf(size_t(CFStringGetMaximumSizeForEncoding(CFStringGetLength(cf.get()),
+                                                                 kCFStringEncodingUTF8)) +
+                        1);
+  return CFStringGetCString(cf.get(), buf.data(), CFIndex(buf.size()), kCFStringEncodingUTF8)
+             ? String(buf.data())
+             : bytes_;
 }
 
 long HostString::LiveCount() noexcept { return g_liveStrings.load(); }

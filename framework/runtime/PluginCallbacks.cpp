@@ -17,6 +17,7 @@
 #include "runtime/PluginHost.h"
 #include "runtime/PluginValues.h"
 #include "runtime/Runtime.h"
+#include "tde/Handles.h"
 
 namespace rt {
 namespace {
@@ -161,13 +162,12 @@ ObjectHandle GetTrueFolderItem(StringHandle path, int32_t pathMode) {
     std::string text = HostStringText(FromHandle(path));
     if (text.empty()) return nullptr;
     if (pathMode == 2) {  // a file URL
-      CFStringRef s = CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8);
-      CFURLRef url = s ? CFURLCreateWithString(nullptr, s, nullptr) : nullptr;
+      tde::CFRef<CFStringRef> s(
+          CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
+      tde::CFRef<CFURLRef> url(s ? CFURLCreateWithString(nullptr, s.get(), nullptr) : nullptr);
       UInt8 buf[4096];
-      bool ok = url && CFURLGetFileSystemRepresentation(url, true, buf, sizeof buf);
-      if (url) CFRelease(url);
-      if (s) CFRelease(s);
-      if (!ok) return nullptr;
+      if (!url || !CFURLGetFileSystemRepresentation(url.get(), true, buf, sizeof buf))
+        return nullptr;
       text = reinterpret_cast<char*>(buf);
     }
     // Native and shell paths alike: an absolute path; a relative one names nothing, since the
@@ -261,10 +261,10 @@ ObjectHandle FolderItemFromParentFSRef(const FSRef* parent, const HFSUniStr255* 
   UInt8 path[4096];
   if (!parent || !name || name->length == 0 || name->length > 255) return nullptr;
   if (FSRefMakePath(parent, path, sizeof path) != noErr) return nullptr;
-  CFStringRef leafCF = CFStringCreateWithCharacters(nullptr, name->unicode, name->length);
+  tde::CFRef<CFStringRef> leafCF(
+      CFStringCreateWithCharacters(nullptr, name->unicode, name->length));
   char leaf[1024] = {};
-  bool ok = leafCF && CFStringGetCString(leafCF, leaf, sizeof leaf, kCFStringEncodingUTF8);
-  if (leafCF) CFRelease(leafCF);
+  bool ok = leafCF && CFStringGetCString(leafCF.get(), leaf, sizeof leaf, kCFStringEncodingUTF8);
   std::string leafText(leaf);
   if (!ok || leafText == "." || leafText == ".." || leafText.find('/') != std::string::npos)
     return nullptr;

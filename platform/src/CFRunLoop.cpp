@@ -11,6 +11,7 @@
 #include <cmath>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CFInternal.h"
@@ -18,6 +19,16 @@
 
 struct __CFRunLoop;
 struct __CFFileDescriptor;
+
+// The names of the modes: one spelling for the mode strings and the names compared inside.
+#define TDE_DEFAULT_MODE_NAME "kCFRunLoopDefaultMode"
+#define TDE_COMMON_MODES_NAME "kCFRunLoopCommonModes"
+#define TDE_MODAL_MODE_NAME "TDERunLoopModalMode"
+namespace {
+constexpr std::string_view kDefaultModeName = TDE_DEFAULT_MODE_NAME;
+constexpr std::string_view kCommonModesName = TDE_COMMON_MODES_NAME;
+constexpr std::string_view kModalModeName = TDE_MODAL_MODE_NAME;
+}  // namespace
 
 struct __CFRunLoopSource : tdecf::Object {
   static constexpr CFTypeID kTypeID = tdecf::kRunLoopSourceType;
@@ -73,7 +84,7 @@ struct __CFRunLoop : tdecf::Object {
   static constexpr CFTypeID kTypeID = tdecf::kRunLoopType;
   __CFRunLoop() {
     wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    commonModes = {"kCFRunLoopDefaultMode", "TDERunLoopModalMode"};
+    commonModes = {std::string(kDefaultModeName), std::string(kModalModeName)};
     MakeImmortal();
   }
   CFTypeID TypeID() const override { return kTypeID; }
@@ -84,7 +95,7 @@ struct __CFRunLoop : tdecf::Object {
   };
   bool Active(const Item& item, const std::string& mode) const {
     if (item.mode == mode) return true;
-    return item.mode == "kCFRunLoopCommonModes" &&
+    return item.mode == kCommonModesName &&
            std::find(commonModes.begin(), commonModes.end(), mode) != commonModes.end();
   }
   void Wake() {
@@ -103,9 +114,39 @@ struct __CFRunLoop : tdecf::Object {
 
 namespace {
 
+// Guards every source's and timer's list of loops, and the list of all loops.
+std::mutex g_loopsMu;
+
 std::string ModeName(CFStringRef mode) {
   std::string m = tdecf::StringUtf8(mode);
-  return m.empty() ? "kCFRunLoopDefaultMode" : m;
+  return m.empty() ? std::string(kDefaultModeName) : m;
+}
+
+// The mode a pass of the loop runs in: the common modes are no mode to run in, so a pass asked
+// for them runs the default mode.
+std::string PassModeName(CFStringRef mode) {
+  std::string m = ModeName(mode);
+  return m == kCommonModesName ? std::string(kDefaultModeName) : m;
+}
+
+// Wakes every loop in the list, which is read under the lock that guards the items' lists.
+void WakeLoops(const std::vector<__CFRunLoop*>& of) {
+  std::vector<__CFRunLoop*> loops;
+  {
+    std::lock_guard lock(g_loopsMu);
+    loops = of;
+  }
+  for (auto* rl : loops) rl->Wake();
+}
+
+// The poll events a file descriptor source waits for now: none when it or its descriptor is
+// invalid or no call-back is enabled.
+short PollEvents(const __CFRunLoopSource* s) {
+  const __CFFileDescriptor* f = s->fd;
+  if (!f || !s->valid || !f->valid || f->fd < 0) return 0;
+  CFOptionFlags e = f->enabled;
+  return short(((e & kCFFileDescriptorReadCallBack) ? POLLIN : 0) |
+               ((e & kCFFileDescriptorWriteCallBack) ? POLLOUT : 0));
 }
 
 CFStringRef ModeString(const std::string& m) { return tdecf::NewStringUtf8(m); }
@@ -142,7 +183,20 @@ void RemoveFromLoops(tdecf::Object* object, std::vector<__CFRunLoop*>& loops, bo
   }
 }
 
-std::mutex g_loopsMu;
+// Takes a source or timer out of every loop it is in, for good; it stays alive while it goes.
+template <class T>
+void Invalidate(T* item, bool isSource) {
+  if (!item || !item->valid.exchange(false)) return;
+  item->Retain();
+  std::vector<__CFRunLoop*> loops;
+  {
+    std::lock_guard lock(g_loopsMu);
+    loops.swap(item->loops);
+  }
+  RemoveFromLoops(item, loops, isSource);
+  item->Release();
+}
+
 std::vector<__CFRunLoop*>& AllLoops() {
   static auto* loops = new std::vector<__CFRunLoop*>();
   return *loops;
@@ -239,11 +293,8 @@ std::vector<TDERunLoopDescriptor> Descriptors(__CFRunLoop* rl, const std::string
   std::lock_guard lock(rl->mu);
   for (auto& i : rl->sources) {
     auto* s = static_cast<__CFRunLoopSource*>(i.object);
-    if (!rl->Active(i, mode) || !s->fd || !s->valid || !s->fd->valid || s->fd->fd < 0) continue;
-    CFOptionFlags e = s->fd->enabled;
-    short events = short(((e & kCFFileDescriptorReadCallBack) ? POLLIN : 0) |
-                         ((e & kCFFileDescriptorWriteCallBack) ? POLLOUT : 0));
-    if (events) all.push_back({s->fd->fd, events});
+    if (!rl->Active(i, mode)) continue;
+    if (short events = PollEvents(s)) all.push_back({s->fd->fd, events});
   }
   return all;
 }
@@ -304,13 +355,9 @@ bool Dispatch(__CFRunLoop* rl, const std::string& mode) {
   std::vector<pollfd> fds;
   std::vector<__CFRunLoopSource*> owners;
   for (auto* s : sources.items) {
-    auto* f = s->fd;
-    if (!f || !s->valid || !f->valid || f->fd < 0) continue;
-    CFOptionFlags e = f->enabled;
-    short events = short(((e & kCFFileDescriptorReadCallBack) ? POLLIN : 0) |
-                         ((e & kCFFileDescriptorWriteCallBack) ? POLLOUT : 0));
+    short events = PollEvents(s);
     if (!events) continue;
-    fds.push_back(pollfd{f->fd, events, 0});
+    fds.push_back(pollfd{s->fd->fd, events, 0});
     owners.push_back(s);
   }
   if (!fds.empty() && ::poll(fds.data(), fds.size(), 0) > 0) {
@@ -349,9 +396,9 @@ __CFRunLoopSource::~__CFRunLoopSource() {
 
 extern "C" {
 
-const CFStringRef kCFRunLoopDefaultMode = CFSTR("kCFRunLoopDefaultMode");
-const CFStringRef kCFRunLoopCommonModes = CFSTR("kCFRunLoopCommonModes");
-const CFStringRef kTDERunLoopModalMode = CFSTR("TDERunLoopModalMode");
+const CFStringRef kCFRunLoopDefaultMode = CFSTR(TDE_DEFAULT_MODE_NAME);
+const CFStringRef kCFRunLoopCommonModes = CFSTR(TDE_COMMON_MODES_NAME);
+const CFStringRef kTDERunLoopModalMode = CFSTR(TDE_MODAL_MODE_NAME);
 
 CFTypeID CFRunLoopGetTypeID(void) { return tdecf::kRunLoopType; }
 CFTypeID CFRunLoopSourceGetTypeID(void) { return tdecf::kRunLoopSourceType; }
@@ -389,8 +436,7 @@ CFStringRef CFRunLoopCopyCurrentMode(CFRunLoopRef rlRef) {
 CFRunLoopRunResult CFRunLoopRunInMode(CFStringRef modeRef, CFTimeInterval seconds,
                                       Boolean returnAfterSourceHandled) {
   auto* rl = Loop(CFRunLoopGetCurrent());
-  std::string mode = ModeName(modeRef);
-  if (mode == "kCFRunLoopCommonModes") mode = "kCFRunLoopDefaultMode";
+  const std::string mode = PassModeName(modeRef);
   const CFAbsoluteTime deadline = CFAbsoluteTimeGetCurrent() + std::max(0.0, seconds);
   for (;;) {
     bool handled = Dispatch(rl, mode);
@@ -442,26 +488,11 @@ void CFRunLoopSourceSignal(CFRunLoopSourceRef sourceRef) {
   auto* s = tdecf::As<__CFRunLoopSource>(sourceRef);
   if (!s || !s->valid) return;
   s->signalled = true;
-  // Our GUI bridge learns of the signal through the wake-up descriptor.
-  std::vector<__CFRunLoop*> loops;
-  {
-    std::lock_guard lock(g_loopsMu);
-    loops = s->loops;
-  }
-  for (auto* rl : loops) rl->Wake();
+  WakeLoops(s->loops);  // our GUI bridge learns of the signal through the wake-up descriptor
 }
 
 void CFRunLoopSourceInvalidate(CFRunLoopSourceRef sourceRef) {
-  auto* s = tdecf::As<__CFRunLoopSource>(sourceRef);
-  if (!s || !s->valid.exchange(false)) return;
-  s->Retain();
-  std::vector<__CFRunLoop*> loops;
-  {
-    std::lock_guard lock(g_loopsMu);
-    loops.swap(s->loops);
-  }
-  RemoveFromLoops(s, loops, true);
-  s->Release();
+  Invalidate(tdecf::As<__CFRunLoopSource>(sourceRef), true);
 }
 
 Boolean CFRunLoopSourceIsValid(CFRunLoopSourceRef sourceRef) {
@@ -516,16 +547,7 @@ CFRunLoopTimerRef CFRunLoopTimerCreate(CFAllocatorRef, CFAbsoluteTime fireDate,
 }
 
 void CFRunLoopTimerInvalidate(CFRunLoopTimerRef timerRef) {
-  auto* t = tdecf::As<__CFRunLoopTimer>(timerRef);
-  if (!t || !t->valid.exchange(false)) return;
-  t->Retain();
-  std::vector<__CFRunLoop*> loops;
-  {
-    std::lock_guard lock(g_loopsMu);
-    loops.swap(t->loops);
-  }
-  RemoveFromLoops(t, loops, false);
-  t->Release();
+  Invalidate(tdecf::As<__CFRunLoopTimer>(timerRef), false);
 }
 
 Boolean CFRunLoopTimerIsValid(CFRunLoopTimerRef timerRef) {
@@ -542,12 +564,7 @@ void CFRunLoopTimerSetNextFireDate(CFRunLoopTimerRef timerRef, CFAbsoluteTime fi
   auto* t = tdecf::As<__CFRunLoopTimer>(timerRef);
   if (!t) return;
   t->fireDate = fireDate;
-  std::vector<__CFRunLoop*> loops;
-  {
-    std::lock_guard lock(g_loopsMu);
-    loops = t->loops;
-  }
-  for (auto* rl : loops) rl->Wake();
+  WakeLoops(t->loops);
 }
 
 void CFRunLoopAddTimer(CFRunLoopRef rlRef, CFRunLoopTimerRef timerRef, CFStringRef modeRef) {
@@ -591,12 +608,8 @@ void CFFileDescriptorEnableCallBacks(CFFileDescriptorRef fRef, CFOptionFlags cal
   auto* f = tdecf::As<__CFFileDescriptor>(fRef);
   if (!f || !f->valid) return;
   f->enabled |= callBackTypes & (kCFFileDescriptorReadCallBack | kCFFileDescriptorWriteCallBack);
-  std::vector<__CFRunLoop*> loops;
-  {
-    std::lock_guard lock(g_loopsMu);
-    if (f->source) loops = f->source->loops;
-  }
-  for (auto* rl : loops) rl->Wake();  // the set of descriptors to watch has changed
+  // The set of descriptors to watch has changed.
+  if (__CFRunLoopSource* source = f->source) WakeLoops(source->loops);
 }
 
 void CFFileDescriptorDisableCallBacks(CFFileDescriptorRef fRef, CFOptionFlags callBackTypes) {
@@ -651,9 +664,7 @@ int TDERunLoopGetTimeout(CFRunLoopRef rlRef, CFStringRef modeRef) {
 Boolean TDERunLoopDispatch(CFRunLoopRef rlRef, CFStringRef modeRef) {
   auto* rl = Loop(rlRef);
   if (!rl) return false;
-  std::string mode = ModeName(modeRef);
-  if (mode == "kCFRunLoopCommonModes") mode = "kCFRunLoopDefaultMode";
-  return Dispatch(rl, mode);
+  return Dispatch(rl, PassModeName(modeRef));
 }
 
 }  // extern "C"

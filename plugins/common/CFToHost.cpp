@@ -8,9 +8,9 @@
 #include <cstring>
 #include <new>
 
-#include "HostCallbacks.h"
 #include "HostExceptions.h"
 #include "HostStrings.h"
+#include "tde/Handles.h"
 
 REALobjectStruct LastDictionary = nullptr;
 REALDictionarySetter LastDictionarySetter = nullptr;
@@ -23,7 +23,7 @@ constexpr int32_t kObjectArrayType = 4;
 constexpr int32_t kNativePathMode = 3;
 constexpr REALword kArraySlotsWord = 28 / 4;  // the element-slot pointer of older hosts' arrays
 
-REALobjectStruct FolderItemOfExistingItem(const FSRef& ref) {
+HostObject FolderItemOfExistingItem(const FSRef& ref) {
   FSCatalogInfo info{};
   FSRef parent{};
   if (FSGetCatalogInfo(&ref, kFSCatInfoNodeID, &info, nullptr, nullptr, &parent) == noErr) {
@@ -36,62 +36,54 @@ REALobjectStruct FolderItemOfExistingItem(const FSRef& ref) {
 
   char path[4096] = {};
   if (FSRefMakePath(&ref, reinterpret_cast<UInt8*>(path), sizeof path) == noErr) {
-    REALstringStruct text =
-        REALBuildUnicodeString(path, int64_t(std::strlen(path)), kREALEncodingUTF8);
+    HostString text = REALBuildUnicodeString(path, int64_t(std::strlen(path)), kREALEncodingUTF8);
     if (!doneGetTrueFolderItem) {
       GetTrueFolderItem = reinterpret_cast<REALGetTrueFolderItemProc>(REALLoadFrameworkMethod(
           REALHostMethodRow<REALHostMethod::GetTrueFolderItem>::kDeclaration));
       doneGetTrueFolderItem = true;
     }
-    REALobjectStruct item = GetTrueFolderItem ? GetTrueFolderItem(text, kNativePathMode) : nullptr;
-    if (text) REALUnlockString(text);
-    if (item) return item;
+    if (GetTrueFolderItem) {
+      if (auto item = HostObject::Adopt(GetTrueFolderItem(text.get(), kNativePathMode)))
+        return item;
+    }
   }
 
   FSSpec spec{};
   if (FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr) == noErr)
     return REALFolderItemFromFSSpec(&spec);
-  return nullptr;
+  return {};
 }
 
 // An item that does not exist yet, in a folder that does.
-REALobjectStruct FolderItemOfNewItem(CFURLRef url) {
-  CFURLRef parentURL = CFURLCreateCopyDeletingLastPathComponent(nullptr, url);
+HostObject FolderItemOfNewItem(CFURLRef url) {
+  tde::CFRef<CFURLRef> parentURL(CFURLCreateCopyDeletingLastPathComponent(nullptr, url));
   FSRef parent{};
-  bool haveParent = parentURL && CFURLGetFSRef(parentURL, &parent);
-  CFStringRef leaf = CFURLCopyLastPathComponent(url);
-  REALobjectStruct item = nullptr;
-  if (haveParent && leaf) {
-    // The name is handed over as it stands.  Linux file systems keep names byte for byte, so
-    // the decomposed form that HFS+ expects would name a different file here.
-    HFSUniStr255 name{};
-    CFIndex n = CFStringGetLength(leaf);
-    if (n > 255) n = 255;
-    name.length = UInt16(n);
-    CFStringGetCharacters(leaf, CFRangeMake(0, n), name.unicode);
-    item = REALFolderItemFromParentFSRef(&parent, &name);
-  }
-  if (leaf) CFRelease(leaf);
-  if (parentURL) CFRelease(parentURL);
-  return item;
+  bool haveParent = parentURL && CFURLGetFSRef(parentURL.get(), &parent);
+  tde::CFRef<CFStringRef> leaf(CFURLCopyLastPathComponent(url));
+  if (!haveParent || !leaf) return {};
+  // The name is handed over as it stands.  Linux file systems keep names byte for byte, so the
+  // decomposed form that HFS+ expects would name a different file here.
+  HFSUniStr255 name{};
+  CFIndex n = CFStringGetLength(leaf.get());
+  if (n > 255) n = 255;
+  name.length = UInt16(n);
+  CFStringGetCharacters(leaf.get(), CFRangeMake(0, n), name.unicode);
+  return REALFolderItemFromParentFSRef(&parent, &name);
 }
 
-REALobjectStruct ConvertURL(CFURLRef url) {
+HostObject ConvertURL(CFURLRef url) {
   FSRef ref{};
-  REALobjectStruct item =
+  HostObject item =
       CFURLGetFSRef(url, &ref) ? FolderItemOfExistingItem(ref) : FolderItemOfNewItem(url);
   if (item) return item;
-  CFURLRef absolute = CFURLCopyAbsoluteURL(url);
-  if (!absolute) return nullptr;
-  REALstringStruct text = CFString2RBString(CFURLGetString(absolute));
-  CFRelease(absolute);
-  if (!text) return nullptr;
-  REALobjectStruct v = REALNewVariantString(text);
-  REALUnlockString(text);
-  return v;
+  tde::CFRef<CFURLRef> absolute(CFURLCopyAbsoluteURL(url));
+  if (!absolute) return {};
+  HostString text = CFString2RBString(CFURLGetString(absolute.get()));
+  if (!text) return {};
+  return REALNewVariantString(text.get());
 }
 
-REALobjectStruct ConvertNumber(CFNumberRef n) {
+HostObject ConvertNumber(CFNumberRef n) {
   double d;
   if (CFNumberIsFloatType(n) && CFNumberGetValue(n, kCFNumberDoubleType, &d))
     return REALNewVariantDouble(d);
@@ -101,7 +93,7 @@ REALobjectStruct ConvertNumber(CFNumberRef n) {
     return REALNewVariantInteger(i);
   int64_t l;
   if (CFNumberGetValue(n, kCFNumberSInt64Type, &l)) return REALNewVariantInt64(l);
-  return nullptr;
+  return {};
 }
 
 bool HostExposesArraySlots(REALobjectStruct array, REALobjectStruct*& slots) {
@@ -113,44 +105,42 @@ bool HostExposesArraySlots(REALobjectStruct array, REALobjectStruct*& slots) {
   return slots != nullptr;
 }
 
-REALobjectStruct ConvertArray(CFArrayRef a) {
+HostObject ConvertArray(CFArrayRef a) {
   const CFIndex n = CFArrayGetCount(a);
-  REALobjectStruct array = REALCreateArray(kObjectArrayType, int32_t(n - 1));
-  if (!array) return nullptr;
+  HostObject array = REALCreateArray(kObjectArrayType, int32_t(n - 1));
+  if (!array) return {};
   for (CFIndex j = 0; j < n; ++j) {
-    REALobjectStruct element = GetCFTypeAsVariant(CFArrayGetValueAtIndex(a, j));
-    int32_t ubound = REALGetArrayUBound(array);
+    HostObject element = GetCFTypeAsVariant(CFArrayGetValueAtIndex(a, j));
+    int32_t ubound = REALGetArrayUBound(array.get());
     if (ubound < j) {
       RaiseOutOfBoundsException(j, int64_t(ubound) + 1);
-    } else {
-      REALobjectStruct* slots = nullptr;
-      if (!HostExposesArraySlots(array, slots)) {
-        if (REALArraySetProc set = REALSetArrayValueObject(array)) set(array, element, int32_t(j));
-      } else {
-        if (element) REALLockObject(element);
-        if (slots[j]) REALUnlockObject(slots[j]);
-        slots[j] = element;
-      }
+      continue;
     }
-    if (element) REALUnlockObject(element);
+    REALobjectStruct* slots = nullptr;
+    if (!HostExposesArraySlots(array.get(), slots)) {
+      if (REALArraySetProc set = REALSetArrayValueObject(array.get()))
+        set(array.get(), element.get(), int32_t(j));
+    } else {
+      // The slot holds a reference of its own, and drops the one it held before.
+      HostObject old = HostObject::Adopt(slots[j]);
+      slots[j] = HostObject::Borrow(element.get()).Detach();
+    }
   }
   return array;
 }
 
-REALobjectStruct ConvertDictionary(CFDictionaryRef d) {
-  REALobjectStruct dict = REALnewInstance("Dictionary");
-  if (!dict) return nullptr;
-  CFDictionaryApplyFunction(d, MyCFDictionaryApplierFunction, dict);
+HostObject ConvertDictionary(CFDictionaryRef d) {
+  HostObject dict = REALnewInstance("Dictionary");
+  if (!dict) return {};
+  CFDictionaryApplyFunction(d, MyCFDictionaryApplierFunction, dict.get());
   LastDictionary = nullptr;
   return dict;
 }
 
-REALobjectStruct ConvertString(CFStringRef s) {
-  REALstringStruct text = CFString2RBString(s);
-  if (!text) return nullptr;
-  REALobjectStruct v = REALNewVariantString(text);
-  REALUnlockString(text);
-  return v;
+HostObject ConvertString(CFStringRef s) {
+  HostString text = CFString2RBString(s);
+  if (!text) return {};
+  return REALNewVariantString(text.get());
 }
 
 void RaiseNoMemoryBlock(CFIndex length) {
@@ -161,79 +151,77 @@ void RaiseNoMemoryBlock(CFIndex length) {
   RaiseException("OutOfMemoryException", message);
 }
 
-REALobjectStruct ConvertData(CFDataRef data) {
+HostObject ConvertData(CFDataRef data) {
   const UInt8* bytes = CFDataGetBytePtr(data);
   const CFIndex length = CFDataGetLength(data);
-  if (!bytes || length <= 0) return nullptr;
+  if (!bytes || length <= 0) return {};
   try {
-    REALobjectStruct block =
-        length > 0x7FFFFFFE ? nullptr : REALNewMemoryBlockOriginal(int32_t(length));
-    void* to = block ? REALMemoryBlockGetPtr(block) : nullptr;
+    HostObject block =
+        length > 0x7FFFFFFE ? HostObject() : REALNewMemoryBlockOriginal(int32_t(length));
+    void* to = block ? REALMemoryBlockGetPtr(block.get()) : nullptr;
     if (!to) {
-      if (block) REALUnlockObject(block);
+      block.Reset();
       RaiseNoMemoryBlock(length);
-      return nullptr;
+      return {};
     }
     std::memcpy(to, bytes, size_t(length));
     return block;
   } catch (const std::bad_alloc&) {
     RaiseNoMemoryBlock(length);
-    return nullptr;
+    return {};
   }
 }
 
-REALobjectStruct ConvertDate(CFDateRef date) {
+HostObject ConvertDate(CFDateRef date) {
   CFGregorianDate g = CFAbsoluteTimeGetGregorianDate(CFDateGetAbsoluteTime(date), nullptr);
   const int32_t year = g.year, month = g.month, day = g.day, hour = g.hour, minute = g.minute;
   const int32_t second = int32_t(std::trunc(g.second));
-  REALobjectStruct d = REALnewInstance("Date");
-  if (!d) return nullptr;
+  HostObject d = REALnewInstance("Date");
+  if (!d) return {};
   using Row = REALHostMethodRow<REALHostMethod::DateSet>;
-  auto set = reinterpret_cast<Row::Function>(REALLoadObjectMethod(d, Row::kDeclaration));
+  auto set = reinterpret_cast<Row::Function>(REALLoadObjectMethod(d.get(), Row::kDeclaration));
   if (set) {
-    set(d, year, month, day, hour, minute, second);
+    set(d.get(), year, month, day, hour, minute, second);
   } else {
-    REALSetPropValueInteger(d, "Year", year);
-    REALSetPropValueInteger(d, "Month", month);
-    REALSetPropValueInteger(d, "Day", day);
-    REALSetPropValueInteger(d, "Hour", hour);
-    REALSetPropValueInteger(d, "Minute", minute);
-    REALSetPropValueInteger(d, "Second", second);
+    REALSetPropValueInteger(d.get(), "Year", year);
+    REALSetPropValueInteger(d.get(), "Month", month);
+    REALSetPropValueInteger(d.get(), "Day", day);
+    REALSetPropValueInteger(d.get(), "Hour", hour);
+    REALSetPropValueInteger(d.get(), "Minute", minute);
+    REALSetPropValueInteger(d.get(), "Second", second);
   }
   return d;
 }
 
 }  // namespace
 
-REALobjectStruct GetCFTypeAsVariant(CFTypeRef value) {
-  if (!value || value == kCFNull) return nullptr;
+HostObject GetCFTypeAsVariant(CFTypeRef value) {
+  if (!value || value == kCFNull) return {};
   const CFTypeID type = CFGetTypeID(value);
   if (type == CFURLGetTypeID()) return ConvertURL(static_cast<CFURLRef>(value));
   if (type == CFBooleanGetTypeID())
     return REALNewVariantBoolean(CFBooleanGetValue(static_cast<CFBooleanRef>(value)));
   if (type == CFNumberGetTypeID()) return ConvertNumber(static_cast<CFNumberRef>(value));
   if (type == CFArrayGetTypeID()) return ConvertArray(static_cast<CFArrayRef>(value));
-  if (type == CFNullGetTypeID()) return nullptr;
+  if (type == CFNullGetTypeID()) return {};
   if (type == CFDictionaryGetTypeID())
     return ConvertDictionary(static_cast<CFDictionaryRef>(value));
   if (type == CFStringGetTypeID()) return ConvertString(static_cast<CFStringRef>(value));
   if (type == CFDataGetTypeID()) return ConvertData(static_cast<CFDataRef>(value));
   if (type == CFDateGetTypeID()) return ConvertDate(static_cast<CFDateRef>(value));
-  return nullptr;
+  return {};
 }
 
 void MyCFDictionaryApplierFunction(const void* key, const void* value, void* context) {
   auto dict = static_cast<REALobjectStruct>(context);
   if (!key || !dict) return;
   // Converting a nested dictionary fills and then clears LastDictionary, so convert first.
-  REALobjectStruct hostValue = GetCFTypeAsVariant(value);
-  REALobjectStruct hostKey = GetCFTypeAsVariant(key);
+  HostObject hostValue = GetCFTypeAsVariant(value);
+  HostObject hostKey = GetCFTypeAsVariant(key);
   if (dict != LastDictionary) {
     LastDictionary = dict;
     LastDictionarySetter = reinterpret_cast<REALDictionarySetter>(REALLoadObjectMethod(
         dict, REALHostMethodRow<REALHostMethod::DictionarySetValue>::kDeclaration));
   }
-  if (LastDictionarySetter) LastDictionarySetter(dict, hostKey, hostValue);
-  if (hostKey) REALUnlockObject(hostKey);
-  if (hostValue) REALUnlockObject(hostValue);
+  if (LastDictionarySetter) LastDictionarySetter(dict, hostKey.get(), hostValue.get());
 }

@@ -4,6 +4,7 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
+#include "HostCallbacks.h"
 #include "REALplugin.h"
 
 using REALDictionarySetter = REALHostMethodRow<REALHostMethod::DictionarySetValue>::Function;
@@ -17,9 +18,8 @@ extern REALDictionarySetter LastDictionarySetter;
 extern REALGetTrueFolderItemProc GetTrueFolderItem;
 extern bool doneGetTrueFolderItem;
 
-// A new host value for the CF value (one reference for the caller), or Nil.  The CF value is
-// not consumed.
-REALobjectStruct GetCFTypeAsVariant(CFTypeRef value);
+// A new host value for the CF value, or Nil.  The CF value is not consumed.
+HostObject GetCFTypeAsVariant(CFTypeRef value);
 // CFDictionaryApplyFunction applier: stores key and value, converted, in the host Dictionary
 // given as the context.
 void MyCFDictionaryApplierFunction(const void* key, const void* value, void* context);

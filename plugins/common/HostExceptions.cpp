@@ -12,18 +12,15 @@
 #include "HostStrings.h"
 
 void RaiseException(const char* className, const char* message) {
-  REALstringStruct text = nullptr;
+  HostString text;
   if (message)
     text = REALBuildUnicodeString(message, int64_t(std::strlen(message)), kREALEncodingASCII);
-  REALobjectStruct e = REALnewInstance(className);
+  HostObject e = REALnewInstance(className);
   if (!e) e = REALnewInstance("RuntimeException");
-  if (e) {
-    REALSetPropValueString(e, "Message", text);
-    REALSetPropValueInteger(e, "ErrorNumber", 0);
-    REALRaiseException(e);
-    REALUnlockObject(e);
-  }
-  if (text) REALUnlockString(text);
+  if (!e) return;
+  REALSetPropValueString(e.get(), "Message", text.get());
+  REALSetPropValueInteger(e.get(), "ErrorNumber", 0);
+  REALRaiseException(e.get());
 }
 
 void RaiseOutOfBoundsException(int64_t index, int64_t count) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "REALplugin.h"
+#include "HostCallbacks.h"
 
 enum : uint32_t {
   kREALEncodingMacRoman = 0,
@@ -15,6 +15,6 @@ enum : uint32_t {
 
 // A new host string of length bytes (1 to 2^31 - 1) in the encoding, or Nil.  With encoding 0
 // (Mac Roman) a text whose bytes are all below &h80 is marked ASCII.
-REALstringStruct REALBuildUnicodeString(const char* bytes, int64_t length, uint32_t encoding);
+HostString REALBuildUnicodeString(const char* bytes, int64_t length, uint32_t encoding);
 // A new UTF-8 host string of the CF string, or Nil (also for an empty string).
-REALstringStruct CFString2RBString(CFStringRef string);
+HostString CFString2RBString(CFStringRef string);

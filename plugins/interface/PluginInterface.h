@@ -118,60 +118,65 @@ typedef void (*REALArraySetProc)(REALobjectStruct array, REALobjectStruct value,
 typedef void (*REALArrayInsertProc)(REALobjectStruct array, int32_t index, REALobjectStruct value);
 
 // --- host callbacks --------------------------------------------------------------------------
-// X(Slot, result, (parameters), names...): one row per callback.  The host offers the function
-// under every name of its row; a plug-in asks for the names in the order given and takes the
-// first the host offers.
-#define REAL_HOST_CALLBACKS(X)                                                                    \
-  X(GetRBVersion, double, (), "REALGetRBVersion")                                                 \
-  X(RegisterPluginVersion, void, (int32_t), "RegisterPluginVersion")                              \
-  X(RegisterClass, void, (REALclassDefinition*), "PluginRegisterClass")                           \
-  X(NewInstance, REALobjectStruct, (const char*), "PluginNewInstance")                            \
-  X(GetEventInstance, REALproc, (REALobjectStruct, REALword), "GetEventInstance")                 \
-  X(LockObject, void, (REALobjectStruct), "REALLockObject")                                       \
-  X(UnlockObject, void, (REALobjectStruct), "REALUnlockObject")                                   \
-  X(LockString, void, (REALstringStruct), "REALLockString")                                       \
-  X(UnlockString, void, (REALstringStruct), "REALUnlockString")                                   \
-  X(BuildString, REALstringStruct, (const void*, int32_t), "REALBuildString")                     \
-  X(SetStringEncoding, void, (REALstringStruct, uint32_t), "REALSetStringEncoding")               \
-  X(SetPropValueString, int32_t, (REALobjectStruct, const char*, REALstringStruct),               \
-    "REALSetPropValueString")                                                                     \
-  X(SetPropValueInteger, int32_t, (REALobjectStruct, const char*, int32_t),                       \
-    "REALSetPropValueInteger", "REALSetPropValueInt")                                             \
-  X(RaiseException, void, (REALobjectStruct), "RuntimeRaiseException")                            \
-  X(LoadObjectMethod, REALproc, (REALobjectStruct, const char*), "REALLoadObjectMethod")          \
-  X(LoadGlobalMethod, REALproc, (const char*, const char*), "REALLoadGlobalMethod")               \
-  X(StringToVariant, REALobjectStruct, (REALstringStruct), "StringToVariant")                     \
-  X(IntegerToVariant, REALobjectStruct, (int32_t), "IntegerToVariant", "Int32ToVariant")          \
-  X(DoubleToVariant, REALobjectStruct, (double), "DoubleToVariant")                               \
-  X(BooleanToVariant, REALobjectStruct, (int32_t), "BooleanToVariant")                            \
-  X(Int64ToVariant, REALobjectStruct, (int64_t), "Int64ToVariant")                                \
-  X(CreateArray, REALobjectStruct, (int32_t, int32_t), "RuntimeArrayCreateSingleDimBoundedArray") \
-  X(ArrayUBound, int32_t, (REALobjectStruct), "RuntimeUBound")                                    \
-  X(ArraySetProc, REALproc, (REALobjectStruct), "PluginObjectArraySetProc",                       \
-    "RuntimeArrayDirectGetSetProc")                                                               \
-  X(ArrayInsertProc, REALproc, (REALobjectStruct), "PluginObjectArrayInsertProc",                 \
-    "RuntimeArrayDirectGetInsertProc")                                                            \
-  X(NewMemoryBlock, REALobjectStruct, (int32_t), "newMemoryBlock")                                \
-  X(MemoryBlockGetPtr, void*, (REALobjectStruct), "memoryBlockGetPtr")                            \
-  X(FolderItemFromFSSpec, REALobjectStruct, (const FSSpec*), "FolderItemFromFSSpec")              \
-  X(FolderItemFromParentFSRef, REALobjectStruct, (const FSRef*, const HFSUniStr255*),             \
+// X(Slot, what the result is, result, (parameters), names...): one row per callback.  The host
+// offers the function under every name of its row; a plug-in asks for the names in the order
+// given and takes the first the host offers.  As with CoreFoundation's Create rule, a New result
+// carries one reference that the caller must drop; a Borrowed one is the host's and good while
+// its owner lives; a Plain result (a number, a function, nothing) holds no reference.
+enum class REALResult { Plain, New, Borrowed };
+#define REAL_HOST_CALLBACKS(X)                                                                  \
+  X(GetRBVersion, Plain, double, (), "REALGetRBVersion")                                        \
+  X(RegisterPluginVersion, Plain, void, (int32_t), "RegisterPluginVersion")                     \
+  X(RegisterClass, Plain, void, (REALclassDefinition*), "PluginRegisterClass")                  \
+  X(NewInstance, New, REALobjectStruct, (const char*), "PluginNewInstance")                     \
+  X(GetEventInstance, Plain, REALproc, (REALobjectStruct, REALword), "GetEventInstance")        \
+  X(LockObject, Plain, void, (REALobjectStruct), "REALLockObject")                              \
+  X(UnlockObject, Plain, void, (REALobjectStruct), "REALUnlockObject")                          \
+  X(LockString, Plain, void, (REALstringStruct), "REALLockString")                              \
+  X(UnlockString, Plain, void, (REALstringStruct), "REALUnlockString")                          \
+  X(BuildString, New, REALstringStruct, (const void*, int32_t), "REALBuildString")              \
+  X(SetStringEncoding, Plain, void, (REALstringStruct, uint32_t), "REALSetStringEncoding")      \
+  X(SetPropValueString, Plain, int32_t, (REALobjectStruct, const char*, REALstringStruct),      \
+    "REALSetPropValueString")                                                                   \
+  X(SetPropValueInteger, Plain, int32_t, (REALobjectStruct, const char*, int32_t),              \
+    "REALSetPropValueInteger", "REALSetPropValueInt")                                           \
+  X(RaiseException, Plain, void, (REALobjectStruct), "RuntimeRaiseException")                   \
+  X(LoadObjectMethod, Plain, REALproc, (REALobjectStruct, const char*), "REALLoadObjectMethod") \
+  X(LoadGlobalMethod, Plain, REALproc, (const char*, const char*), "REALLoadGlobalMethod")      \
+  X(StringToVariant, New, REALobjectStruct, (REALstringStruct), "StringToVariant")              \
+  X(IntegerToVariant, New, REALobjectStruct, (int32_t), "IntegerToVariant", "Int32ToVariant")   \
+  X(DoubleToVariant, New, REALobjectStruct, (double), "DoubleToVariant")                        \
+  X(BooleanToVariant, New, REALobjectStruct, (int32_t), "BooleanToVariant")                     \
+  X(Int64ToVariant, New, REALobjectStruct, (int64_t), "Int64ToVariant")                         \
+  X(CreateArray, New, REALobjectStruct, (int32_t, int32_t),                                     \
+    "RuntimeArrayCreateSingleDimBoundedArray")                                                  \
+  X(ArrayUBound, Plain, int32_t, (REALobjectStruct), "RuntimeUBound")                           \
+  X(ArraySetProc, Plain, REALproc, (REALobjectStruct), "PluginObjectArraySetProc",              \
+    "RuntimeArrayDirectGetSetProc")                                                             \
+  X(ArrayInsertProc, Plain, REALproc, (REALobjectStruct), "PluginObjectArrayInsertProc",        \
+    "RuntimeArrayDirectGetInsertProc")                                                          \
+  X(NewMemoryBlock, New, REALobjectStruct, (int32_t), "newMemoryBlock")                         \
+  X(MemoryBlockGetPtr, Borrowed, void*, (REALobjectStruct), "memoryBlockGetPtr")                \
+  X(FolderItemFromFSSpec, New, REALobjectStruct, (const FSSpec*), "FolderItemFromFSSpec")       \
+  X(FolderItemFromParentFSRef, New, REALobjectStruct, (const FSRef*, const HFSUniStr255*),      \
     "REALFolderItemFromParentFSRef")
 
 // The callbacks by slot: REALHostCallback::NewInstance and so on.
 enum class REALHostCallback {
-#define REAL_HOST_CALLBACK_SLOT(slot, result, parameters, ...) slot,
+#define REAL_HOST_CALLBACK_SLOT(slot, ...) slot,
   REAL_HOST_CALLBACKS(REAL_HOST_CALLBACK_SLOT)
 #undef REAL_HOST_CALLBACK_SLOT
 };
 
-// A callback's function type and its names, from its row.
+// A callback's function type, what its result is and its names, from its row.
 template <REALHostCallback>
 struct REALHostCallbackRow;
-#define REAL_HOST_CALLBACK_ROW(slot, result, parameters, ...) \
-  template <>                                                 \
-  struct REALHostCallbackRow<REALHostCallback::slot> {        \
-    using Function = result(*) parameters;                    \
-    static constexpr const char* kNames[] = {__VA_ARGS__};    \
+#define REAL_HOST_CALLBACK_ROW(slot, what, result, parameters, ...) \
+  template <>                                                       \
+  struct REALHostCallbackRow<REALHostCallback::slot> {              \
+    using Function = result(*) parameters;                          \
+    static constexpr REALResult kResult = REALResult::what;         \
+    static constexpr const char* kNames[] = {__VA_ARGS__};          \
   };
 REAL_HOST_CALLBACKS(REAL_HOST_CALLBACK_ROW)
 #undef REAL_HOST_CALLBACK_ROW

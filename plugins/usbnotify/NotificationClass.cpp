@@ -7,14 +7,24 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "CFToHost.h"
+#include "ClassRecord.h"
 #include "DeviceQueries.h"
 #include "HostCallbacks.h"
 #include "HostStrings.h"
 #include "PluginMain.h"
+#include "tde/Handles.h"
 
 namespace {
+
+using Class = usbplugin::MacUSBNotificationKWX;
+using Member = Class::Member;
+template <Member M>
+using Row = Class::Row<M>;
+template <Class::Event E>
+using EventRow = Class::EventRow<E>;
 
 struct NotificationData {
   int32_t LastError;  // the I/O Kit's answer when the constructor asked for the master port
@@ -24,11 +34,6 @@ struct NotificationData {
   uint8_t newDevice;  // false while the constructor reports the devices already there
 };
 
-// The event handler as the host hands it out: (object, properties, NewDevice, ClassName,
-// DeviceName, DeviceHandle).
-using DeviceEvent = void (*)(REALobjectStruct, REALobjectStruct, bool, REALstringStruct,
-                             REALstringStruct, int32_t);
-
 extern REALclassDefinition IOUSBNotificationClass;
 extern REALevent Events[];
 
@@ -37,94 +42,87 @@ NotificationData* Data(REALobjectStruct self) {
                                              IOUSBNotificationClass.dataOffset);
 }
 
-bool HasHandler(REALobjectStruct self, const REALevent& event) {
-  return REALGetEventInstance(self, EventWord(event)) != nullptr;
+// The handler of the host's subclass for the event, or null when it has none.
+template <Class::Event E>
+typename EventRow<E>::Function HandlerOf(REALobjectStruct self) {
+  return reinterpret_cast<typename EventRow<E>::Function>(
+      REALGetEventInstance(self, EventWord(Events[size_t(E)])));
 }
 
-REALstringStruct AsciiText(const char* text) {
+HostString AsciiText(const char* text) {
   return REALBuildUnicodeString(text, int64_t(std::strlen(text)), kREALEncodingASCII);
 }
 
-REALobjectStruct PropertiesOf(io_service_t service) {
-  CFMutableDictionaryRef cf = nullptr;
-  if (IORegistryEntryCreateCFProperties(service, &cf, kCFAllocatorDefault, 0) != KERN_SUCCESS ||
+HostObject PropertiesOf(io_service_t service) {
+  tde::CFRef<CFMutableDictionaryRef> cf;
+  if (IORegistryEntryCreateCFProperties(service, cf.Out(), kCFAllocatorDefault, 0) !=
+          KERN_SUCCESS ||
       !cf)
-    return nullptr;
-  REALobjectStruct dict = REALnewInstance("Dictionary");
+    return {};
+  HostObject dict = REALnewInstance("Dictionary");
   if (dict) {
-    CFDictionaryApplyFunction(cf, MyCFDictionaryApplierFunction, dict);
+    CFDictionaryApplyFunction(cf.get(), MyCFDictionaryApplierFunction, dict.get());
     LastDictionary = nullptr;
   }
-  CFRelease(cf);
   return dict;
 }
 
 // Raises the event once for every service the iterator holds.  The service handle is released
 // after the event, so a handler that wants to keep it must Retain it.
-void RaiseForEach(REALobjectStruct self, io_iterator_t iterator, const REALevent& event) {
-  for (io_service_t service; (service = IOIteratorNext(iterator)) != IO_OBJECT_NULL;) {
-    REALobjectStruct properties = PropertiesOf(service);
-    if (auto handler =
-            reinterpret_cast<DeviceEvent>(REALGetEventInstance(self, EventWord(event)))) {
+template <Class::Event E>
+void RaiseForEach(void* refcon, io_iterator_t iterator) {
+  auto self = static_cast<REALobjectStruct>(refcon);
+  for (tde::IOObjectRef service; service.Reset(IOIteratorNext(iterator)), service;) {
+    HostObject properties = PropertiesOf(service.get());
+    if (auto handler = HandlerOf<E>(self)) {
       io_name_t className = {}, deviceName = {};
-      IOObjectGetClass(service, className);
-      IORegistryEntryGetName(service, deviceName);
-      REALstringStruct cls = AsciiText(className);
-      REALstringStruct name = AsciiText(deviceName);
-      handler(self, properties, Data(self)->newDevice != 0, cls, name, int32_t(service));
-      if (cls) REALUnlockString(cls);
-      if (name) REALUnlockString(name);
+      IOObjectGetClass(service.get(), className);
+      IORegistryEntryGetName(service.get(), deviceName);
+      HostString cls = AsciiText(className);
+      HostString name = AsciiText(deviceName);
+      handler(self, properties.get(), Data(self)->newDevice != 0, cls.get(), name.get(),
+              int32_t(service.get()));
     }
-    IOObjectRelease(service);
-    if (properties) REALUnlockObject(properties);
   }
-}
-
-void DeviceAdded(void* refcon, io_iterator_t iterator) {
-  RaiseForEach(static_cast<REALobjectStruct>(refcon), iterator, Events[0]);
-}
-
-void DeviceRemoved(void* refcon, io_iterator_t iterator) {
-  RaiseForEach(static_cast<REALobjectStruct>(refcon), iterator, Events[1]);
 }
 
 void SetNumber(CFMutableDictionaryRef dict, CFStringRef key, int32_t value) {
-  CFNumberRef n = CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &value);
-  if (!n) return;
-  CFDictionarySetValue(dict, key, n);
-  CFRelease(n);
+  tde::CFRef<CFNumberRef> n(CFNumberCreate(kCFAllocatorDefault, kCFNumberSInt32Type, &value));
+  if (n) CFDictionarySetValue(dict, key, n.get());
+}
+
+// Registers the event's notification when the host's subclass handles it, then reports what is
+// there and arms the rest.  The registration consumes one reference to the matching.
+template <Class::Event E>
+void Watch(REALobjectStruct self, CFMutableDictionaryRef matching, const char* type,
+           io_iterator_t& iterator) {
+  if (!HandlerOf<E>(self)) return;
+  IOServiceAddMatchingNotification(Data(self)->port, type,
+                                   static_cast<CFDictionaryRef>(CFRetain(matching)),
+                                   &RaiseForEach<E>, self, &iterator);
+  RaiseForEach<E>(self, iterator);
 }
 
 void IOUSBNotificationConstructor(REALobjectStruct self, int32_t vendor, int32_t product) {
-  mach_port_t master = MACH_PORT_NULL;
-  Data(self)->LastError = IOMasterPort(MACH_PORT_NULL, &master);
+  tde::MachPortRef master;
+  Data(self)->LastError = IOMasterPort(MACH_PORT_NULL, master.Out());
   if (Data(self)->LastError != KERN_SUCCESS) return;
 
-  if (CFMutableDictionaryRef matching = IOServiceMatching("IOUSBDevice")) {
-    // A zero id is left out of the match: the defaults watch every USB device.
-    if (vendor != 0) SetNumber(matching, CFSTR("idVendor"), vendor);
-    if (product != 0) SetNumber(matching, CFSTR("idProduct"), product);
-    Data(self)->port = IONotificationPortCreate(master);
-    if (IONotificationPortRef port = Data(self)->port) {
-      CFRunLoopAddSource(CFRunLoopGetMain(), IONotificationPortGetRunLoopSource(port),
-                         kCFRunLoopCommonModes);
-      if (HasHandler(self, Events[0])) {
-        CFRetain(matching);  // the registration consumes one reference
-        IOServiceAddMatchingNotification(port, kIOFirstMatchNotification, matching, DeviceAdded,
-                                         self, &Data(self)->firstMatch);
-        DeviceAdded(self, Data(self)->firstMatch);  // reports what is there, arms the rest
-      }
-      if (HasHandler(self, Events[1])) {
-        CFRetain(matching);
-        IOServiceAddMatchingNotification(port, kIOTerminatedNotification, matching, DeviceRemoved,
-                                         self, &Data(self)->terminate);
-        DeviceRemoved(self, Data(self)->terminate);
-      }
-      Data(self)->newDevice = 1;
-    }
-    CFRelease(matching);
+  tde::CFRef<CFMutableDictionaryRef> matching(IOServiceMatching("IOUSBDevice"));
+  if (!matching) return;
+  // A zero id is left out of the match: the defaults watch every USB device.
+  if (vendor != 0) SetNumber(matching.get(), CFSTR("idVendor"), vendor);
+  if (product != 0) SetNumber(matching.get(), CFSTR("idProduct"), product);
+  Data(self)->port = IONotificationPortCreate(master.get());
+  if (IONotificationPortRef port = Data(self)->port) {
+    CFRunLoopAddSource(CFRunLoopGetMain(), IONotificationPortGetRunLoopSource(port),
+                       kCFRunLoopCommonModes);
+    Watch<Class::Event::DeviceAdded>(self, matching.get(), kIOFirstMatchNotification,
+                                     Data(self)->firstMatch);
+    Watch<Class::Event::DeviceRemoved>(self, matching.get(), kIOTerminatedNotification,
+                                       Data(self)->terminate);
+    Data(self)->newDevice = 1;
   }
-  mach_port_deallocate(mach_task_self(), master);
 }
 
 void IOUSBNotificationDestructor(REALobjectStruct self) {
@@ -133,14 +131,8 @@ void IOUSBNotificationDestructor(REALobjectStruct self) {
     IONotificationPortDestroy(d->port);  // its run-loop source goes with it
     d->port = nullptr;
   }
-  if (d->firstMatch) {
-    IOObjectRelease(d->firstMatch);
-    d->firstMatch = IO_OBJECT_NULL;
-  }
-  if (d->terminate) {
-    IOObjectRelease(d->terminate);
-    d->terminate = IO_OBJECT_NULL;
-  }
+  tde::IOObjectRef{std::exchange(d->firstMatch, IO_OBJECT_NULL)};
+  tde::IOObjectRef{std::exchange(d->terminate, IO_OBJECT_NULL)};
 }
 
 void ReleaseHandle(int32_t deviceHandle) {
@@ -151,78 +143,32 @@ void RetainHandle(int32_t deviceHandle) {
   if (deviceHandle != 0) IOObjectRetain(io_object_t(deviceHandle));
 }
 
+static_assert(std::is_same_v<decltype(&IOUSBNotificationDestructor), Row<Member::exit>::Function>);
+
 REALproperty IOUSBNotificationProperties[] = {
-    {nullptr,
-     "LastError",
-     "Integer",
-     6,
-     kREALDirectAccess,
-     kREALDirectAccess,
-     offsetof(NotificationData, LastError),
-     {}},
-};
+    MAC_USB_NOTIFICATION_KWX_PROPERTIES(PLUGIN_PROPERTY_RECORD, NotificationData)};
 
 REALmethodDefinition IOUSBNotificationMethods[] = {
-    {REALfunction(&IOUSBNotificationConstructor),
-     nullptr,
-     "Constructor(vendor as integer = 0, product as integer = 0)",
-     4,
-     {}},
+    MethodRecord<Row<Member::Constructor>>(&IOUSBNotificationConstructor),
 };
 
 REALmethodDefinition SharedMethods[] = {
-    {REALfunction(&ReleaseHandle), nullptr, "Release(DeviceHandle as integer)", 4, {}},
-    {REALfunction(&RetainHandle), nullptr, "Retain(DeviceHandle as integer)", 4, {}},
-    {REALfunction(&GetBSDName), nullptr, "QueryBSDName(DeviceHandle as integer) as string", 4, {}},
-    {REALfunction(&GetUSBDeviceInfo),
-     nullptr,
-     "GetUSBDeviceInfo(DeviceHandle as integer, byref Vendor as string, byref Product as string, "
-     "byref SerialNumber as string, byref Revision as integer) as boolean",
-     4,
-     {}},
+    MethodRecord<Row<Member::Release>>(&ReleaseHandle),
+    MethodRecord<Row<Member::Retain>>(&RetainHandle),
+    MethodRecord<Row<Member::QueryBSDName>>(&GetBSDName),
+    MethodRecord<Row<Member::GetUSBDeviceInfo>>(&GetUSBDeviceInfo),
 };
 
 REALevent Events[] = {
-    {"DeviceAdded(properties as dictionary, NewDevice as boolean, ClassName as string, "
-     "DeviceName as string, DeviceHandle as integer)",
-     0,
-     {}},
-    {"DeviceRemoved(properties as dictionary, NewDevice as boolean, ClassName as string, "
-     "DeviceName as string, DeviceHandle as integer)",
-     0,
-     {}},
+    EventRecord<EventRow<Class::Event::DeviceAdded>>(),
+    EventRecord<EventRow<Class::Event::DeviceRemoved>>(),
 };
+static_assert(std::size(Events) == Class::kEventCount);
 
-// The host writes the instance-data offset and the event words into the record; the entry
-// point writes the negotiated interface version over the 13.
-REALclassDefinition IOUSBNotificationClass = {
-    .version = 13,
-    .name = "MacUSBNotificationKWX",
-    .superName = nullptr,
-    .dataSize = sizeof(NotificationData),
-    .dataOffset = 0,
-    .constructor = nullptr,
-    .destructor = IOUSBNotificationDestructor,
-    .properties = IOUSBNotificationProperties,
-    .propertyCount = std::size(IOUSBNotificationProperties),
-    .methods = IOUSBNotificationMethods,
-    .methodCount = std::size(IOUSBNotificationMethods),
-    .events = Events,
-    .eventCount = std::size(Events),
-    .list52 = nullptr,
-    .list52Count = 0,
-    .pointer60 = nullptr,
-    .list64 = nullptr,
-    .list64Count = 0,
-    .constants = nullptr,
-    .constantCount = 0,
-    .flags = 4,
-    .sharedProperties = nullptr,
-    .sharedPropertyCount = 0,
-    .sharedMethods = SharedMethods,
-    .sharedMethodCount = std::size(SharedMethods),
-    .reserved = {},
-};
+// The host writes the instance-data offset and the event words into the record.
+REALclassDefinition IOUSBNotificationClass =
+    ClassRecord(Class::kName, sizeof(NotificationData), nullptr, IOUSBNotificationDestructor,
+                IOUSBNotificationProperties, IOUSBNotificationMethods, Events, {}, SharedMethods);
 
 }  // namespace
 

@@ -5,16 +5,20 @@
 
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include "CFToHost.h"
+#include "ClassRecord.h"
 #include "HostCallbacks.h"
 #include "HostStrings.h"
 #include "PluginMain.h"
+#include "tde/Handles.h"
 
 namespace {
 
+using Class = usbplugin::MacUSBDeviceKWX;
+using Member = Class::Member;
 constexpr int32_t kObjectArrayType = 4;
 
 struct DeviceData {
@@ -50,42 +54,21 @@ DeviceData* Data(REALobjectStruct self) {
                                        MacUSBDeviceClass.dataOffset);
 }
 
-// The registry's numbers, in the order they are read.
-const struct {
-  const char* key;
-  int32_t DeviceData::*field;
-} kNumbers[] = {
-    {"Device Speed", &DeviceData::DeviceSpeed},
-    {"idVendor", &DeviceData::VendorID},
-    {"idProduct", &DeviceData::ProductID},
-    {"bNumEndpoints", &DeviceData::NumEndpoints},
-    {"bDeviceClass", &DeviceData::DeviceClass},
-    {"bDeviceSubClass", &DeviceData::DeviceSubClass},
-    {"bDeviceProtocol", &DeviceData::DeviceProtocol},
-    {"bMaxPacketSize0", &DeviceData::DeviceMaxPacketSize},
-    {"bcdDevice", &DeviceData::DeviceReleaseNumber},
-    {"bNumConfigurations", &DeviceData::DeviceNumConfigs},
-    {"Ports", &DeviceData::Ports},
-    {"Requested Power", &DeviceData::RequestedPower},
-    {"Bus Power Available", &DeviceData::BusPowerAvailable},
-    {"USB Address", &DeviceData::Address},
-    {"ExtraPowerForPorts", &DeviceData::ExtraPowerForPorts},
-};
+REALproperty MacUSBDeviceProperties[] = {
+    MAC_USB_DEVICE_KWX_PROPERTIES(PLUGIN_PROPERTY_RECORD, DeviceData)};
+static_assert(std::size(MacUSBDeviceProperties) == std::size(Class::kProperties));
 
-const struct {
-  const char* key;
-  REALstringStruct DeviceData::*field;
-} kStrings[] = {
-    {"USB Vendor Name", &DeviceData::VendorName},
-    {"USB Product Name", &DeviceData::ProductName},
-    {"USB Serial Number", &DeviceData::SerialNumber},
-};
+// The field of a property record in a node's instance data.
+template <class T>
+T& Field(DeviceData* d, const REALproperty& p) {
+  return *reinterpret_cast<T*>(reinterpret_cast<char*>(d) + p.param);
+}
 
+// The value of a registry key in the entry's properties, borrowed from them.
 const void* ValueOf(CFDictionaryRef dict, const char* key) {
-  CFStringRef k = CFStringCreateWithCString(kCFAllocatorDefault, key, kCFStringEncodingUTF8);
-  const void* v = k ? CFDictionaryGetValue(dict, k) : nullptr;
-  if (k) CFRelease(k);
-  return v;
+  tde::CFRef<CFStringRef> k(
+      CFStringCreateWithCString(kCFAllocatorDefault, key, kCFStringEncodingUTF8));
+  return k ? CFDictionaryGetValue(dict, k.get()) : nullptr;
 }
 
 // 0 for a number that is missing, of another type or not exactly a 32-bit integer.
@@ -98,155 +81,119 @@ int32_t NumberOf(CFDictionaryRef dict, const char* key) {
   return n;
 }
 
-REALstringStruct StringOf(CFDictionaryRef dict, const char* key) {
+HostString StringOf(CFDictionaryRef dict, const char* key) {
   const void* v = ValueOf(dict, key);
-  if (!v || CFGetTypeID(v) != CFStringGetTypeID()) return nullptr;
+  if (!v || CFGetTypeID(v) != CFStringGetTypeID()) return {};
   return CFString2RBString(static_cast<CFStringRef>(v));
 }
 
-REALstringStruct Text(const char* text) {
+HostString Text(const char* text) {
   return REALBuildUnicodeString(text, int64_t(std::strlen(text)), kREALEncodingMacRoman);
 }
 
+// Every property that a registry key fills, numbers and strings, and the whole dictionary.
 void FillFromProperties(REALobjectStruct node, io_registry_entry_t entry) {
-  CFMutableDictionaryRef props = nullptr;
-  if (IORegistryEntryCreateCFProperties(entry, &props, kCFAllocatorDefault, 0) != KERN_SUCCESS ||
-      !props)
+  tde::CFRef<CFMutableDictionaryRef> props;
+  if (IORegistryEntryCreateCFProperties(entry, props.Out(), kCFAllocatorDefault, 0) !=
+          KERN_SUCCESS ||
+      !props || CFGetTypeID(props.get()) != CFDictionaryGetTypeID())
     return;
-  if (CFGetTypeID(props) == CFDictionaryGetTypeID()) {
-    DeviceData* d = Data(node);
-    for (const auto& n : kNumbers) d->*n.field = NumberOf(props, n.key);
-    for (const auto& s : kStrings) d->*s.field = StringOf(props, s.key);
-    d->Properties = REALnewInstance("Dictionary");
-    if (d->Properties) {
-      CFDictionaryApplyFunction(props, MyCFDictionaryApplierFunction, d->Properties);
-      LastDictionary = nullptr;
-    }
+  DeviceData* d = Data(node);
+  for (size_t k = 0; k < std::size(Class::kProperties); ++k) {
+    const REALPropertyDescriptor& p = Class::kProperties[k];
+    if (!p.registryKey) continue;
+    if (p.type == REALPropertyType::Integer)
+      Field<int32_t>(d, MacUSBDeviceProperties[k]) = NumberOf(props.get(), p.registryKey);
+    else if (p.type == REALPropertyType::String)
+      Field<REALstringStruct>(d, MacUSBDeviceProperties[k]) =
+          StringOf(props.get(), p.registryKey).Detach();
   }
-  CFRelease(props);
+  HostObject dict = REALnewInstance("Dictionary");
+  if (dict) {
+    CFDictionaryApplyFunction(props.get(), MyCFDictionaryApplierFunction, dict.get());
+    LastDictionary = nullptr;
+  }
+  d->Properties = dict.Detach();
 }
 
 // The node of an entry and, recursively, of everything below it; Nil when the entry has no
 // child iterator or no node can be made.
-REALobjectStruct NewMacUSBDeviceKWX(io_registry_entry_t entry) {
-  io_iterator_t children = IO_OBJECT_NULL;
-  if (IORegistryEntryGetChildIterator(entry, kIOUSBPlane, &children) != KERN_SUCCESS ||
-      children == IO_OBJECT_NULL)
-    return nullptr;
-  REALobjectStruct node = REALnewInstance("MacUSBDeviceKWX");
-  if (!node) {
-    IOObjectRelease(children);
-    return nullptr;
-  }
+HostObject NewMacUSBDeviceKWX(io_registry_entry_t entry) {
+  tde::IOObjectRef children;
+  if (IORegistryEntryGetChildIterator(entry, kIOUSBPlane, children.Out()) != KERN_SUCCESS ||
+      !children)
+    return {};
+  HostObject node = REALnewInstance(Class::kName);
+  if (!node) return {};
 
   io_name_t name = {};
   if (IORegistryEntryGetNameInPlane(entry, kIOUSBPlane, name) == KERN_SUCCESS)
-    Data(node)->Name = Text(name);
+    Data(node.get())->Name = Text(name).Detach();
   io_string_t path = {};
   if (IORegistryEntryGetPath(entry, kIOUSBPlane, path) == KERN_SUCCESS)
-    Data(node)->Path = Text(path);
+    Data(node.get())->Path = Text(path).Detach();
   io_name_t className = {};
-  if (IOObjectGetClass(entry, className) == KERN_SUCCESS) Data(node)->ClassName = Text(className);
-  FillFromProperties(node, entry);
+  if (IOObjectGetClass(entry, className) == KERN_SUCCESS)
+    Data(node.get())->ClassName = Text(className).Detach();
+  FillFromProperties(node.get(), entry);
 
   int32_t next = 0;
-  for (io_registry_entry_t child; (child = IOIteratorNext(children)) != IO_OBJECT_NULL;) {
-    if (REALobjectStruct childNode = NewMacUSBDeviceKWX(child)) {
-      REALobjectStruct array = Data(node)->children;
+  for (tde::IOObjectRef child; child.Reset(IOIteratorNext(children.get())), child;) {
+    // The array holds its own reference; the builder's goes with childNode.
+    if (HostObject childNode = NewMacUSBDeviceKWX(child.get())) {
+      REALobjectStruct array = Data(node.get())->children;
       if (REALArrayInsertProc insert = array ? REALInsertArrayValueObject(array) : nullptr)
-        insert(array, next++, childNode);
-      REALUnlockObject(childNode);  // the array is its only holder now
+        insert(array, next++, childNode.get());
     }
-    IOObjectRelease(child);
   }
-  IOObjectRelease(children);
   return node;
 }
 
 REALobjectStruct GetDevices() {
-  mach_port_t master = MACH_PORT_NULL;
-  if (IOMasterPort(MACH_PORT_NULL, &master) != KERN_SUCCESS) return nullptr;
-  io_registry_entry_t root = IORegistryGetRootEntry(master);
-  if (root == IO_OBJECT_NULL) {
-    mach_port_deallocate(mach_task_self(), master);
-    return nullptr;
-  }
-  REALobjectStruct node = NewMacUSBDeviceKWX(root);
-  IOObjectRelease(root);
-  mach_port_deallocate(mach_task_self(), master);
-  return node;
+  tde::MachPortRef master;
+  if (IOMasterPort(MACH_PORT_NULL, master.Out()) != KERN_SUCCESS) return nullptr;
+  tde::IOObjectRef root(IORegistryGetRootEntry(master.get()));
+  if (!root) return nullptr;
+  return NewMacUSBDeviceKWX(root.get()).Detach();
 }
 
 REALobjectStruct GetChildren(REALobjectStruct self) {
-  REALobjectStruct children = Data(self)->children;
-  if (children) REALLockObject(children);
-  return children;
+  return HostObject::Borrow(Data(self)->children).Detach();
 }
 
 void Constructor(REALobjectStruct) {}
 
 void MacUSBDeviceConstructor(REALobjectStruct self) {
-  Data(self)->children = REALCreateArray(kObjectArrayType, -1);
+  Data(self)->children = REALCreateArray(kObjectArrayType, -1).Detach();
 }
 
-#define FIELD(name, type)                                                                         \
-  {                                                                                               \
-    nullptr, #name, type, 6, kREALDirectAccess, kREALDirectAccess, offsetof(DeviceData, name), {} \
-  }
-
-REALproperty MacUSBDeviceProperties[] = {
-    FIELD(Name, "String"),
-    FIELD(Path, "String"),
-    FIELD(ClassName, "String"),
-    FIELD(VendorName, "String"),
-    FIELD(ProductName, "String"),
-    FIELD(SerialNumber, "String"),
-    FIELD(DeviceSpeed, "Integer"),
-    FIELD(VendorID, "Integer"),
-    FIELD(ProductID, "Integer"),
-    FIELD(NumEndpoints, "Integer"),
-    FIELD(DeviceClass, "Integer"),
-    FIELD(DeviceSubClass, "Integer"),
-    FIELD(DeviceProtocol, "Integer"),
-    FIELD(DeviceMaxPacketSize, "Integer"),
-    FIELD(DeviceReleaseNumber, "Integer"),
-    FIELD(DeviceNumConfigs, "Integer"),
-    FIELD(Ports, "Integer"),
-    FIELD(RequestedPower, "Integer"),
-    FIELD(BusPowerAvailable, "Integer"),
-    FIELD(Address, "Integer"),
-    FIELD(ExtraPowerForPorts, "Integer"),
-    FIELD(Properties, "Dictionary"),
-};
-#undef FIELD
-
-// Drops what the node holds: its children and every String or Dictionary property in the table.
-// Types are named, not guessed: a scalar added to the table must not be unlocked as an object.
+// Drops what the node holds: its children and every String or Dictionary property.  Types
+// come from the class's list: a scalar added to it is never unlocked as an object.
 void MacUSBDeviceDestructor(REALobjectStruct self) {
   DeviceData* d = Data(self);
-  if (d->children) REALUnlockObject(d->children);
-  d->children = nullptr;
-  for (const REALproperty& p : MacUSBDeviceProperties) {
-    void* field = reinterpret_cast<char*>(d) + p.param;
-    if (std::strcmp(p.type, "String") == 0) {
-      auto* s = static_cast<REALstringStruct*>(field);
-      if (*s) REALUnlockString(*s);
-      *s = nullptr;
-    } else if (std::strcmp(p.type, "Dictionary") == 0) {
-      auto* o = static_cast<REALobjectStruct*>(field);
-      if (*o) REALUnlockObject(*o);
-      *o = nullptr;
-    }
+  DropReference(d->children);
+  for (size_t k = 0; k < std::size(Class::kProperties); ++k) {
+    const REALproperty& record = MacUSBDeviceProperties[k];
+    if (Class::kProperties[k].type == REALPropertyType::String)
+      DropReference(Field<REALstringStruct>(d, record));
+    else if (Class::kProperties[k].type == REALPropertyType::Dictionary)
+      DropReference(Field<REALobjectStruct>(d, record));
   }
 }
 
+template <Member M>
+using Row = Class::Row<M>;
+
+static_assert(std::is_same_v<decltype(&MacUSBDeviceConstructor), Row<Member::init>::Function>);
+static_assert(std::is_same_v<decltype(&MacUSBDeviceDestructor), Row<Member::exit>::Function>);
+
 REALmethodDefinition MacUSBDeviceMethods[] = {
-    {REALfunction(&GetChildren), nullptr, "children as MacUSBDeviceKWX()", 4, {}},
-    {REALfunction(&Constructor), nullptr, "Constructor", 0x84, {}},
+    MethodRecord<Row<Member::children>>(&GetChildren),
+    MethodRecord<Row<Member::Constructor>>(&Constructor, 0x84),
 };
 
 REALmethodDefinition MacUSBDeviceSharedMethods[] = {
-    {REALfunction(&GetDevices), nullptr, "root as MacUSBDeviceKWX", 4, {}},
+    MethodRecord<Row<Member::root>>(&GetDevices),
 };
 
 // The USB class and subclass codes of the first platform's USB definitions.
@@ -291,36 +238,10 @@ REALconstant Constants[] = {
     {"kUSBVideoInterfaceCollectionSubClass = 3", {}},
 };
 
-// The host writes the instance-data offset into the record; the entry point writes the
-// negotiated interface version over the 13.
-REALclassDefinition MacUSBDeviceClass = {
-    .version = 13,
-    .name = "MacUSBDeviceKWX",
-    .superName = nullptr,
-    .dataSize = sizeof(DeviceData),
-    .dataOffset = 0,
-    .constructor = MacUSBDeviceConstructor,
-    .destructor = MacUSBDeviceDestructor,
-    .properties = MacUSBDeviceProperties,
-    .propertyCount = std::size(MacUSBDeviceProperties),
-    .methods = MacUSBDeviceMethods,
-    .methodCount = std::size(MacUSBDeviceMethods),
-    .events = nullptr,
-    .eventCount = 0,
-    .list52 = nullptr,
-    .list52Count = 0,
-    .pointer60 = nullptr,
-    .list64 = nullptr,
-    .list64Count = 0,
-    .constants = Constants,
-    .constantCount = std::size(Constants),
-    .flags = 4,
-    .sharedProperties = nullptr,
-    .sharedPropertyCount = 0,
-    .sharedMethods = MacUSBDeviceSharedMethods,
-    .sharedMethodCount = std::size(MacUSBDeviceSharedMethods),
-    .reserved = {},
-};
+// The host writes the instance-data offset into the record.
+REALclassDefinition MacUSBDeviceClass = ClassRecord(
+    Class::kName, sizeof(DeviceData), MacUSBDeviceConstructor, MacUSBDeviceDestructor,
+    MacUSBDeviceProperties, MacUSBDeviceMethods, {}, Constants, MacUSBDeviceSharedMethods);
 
 }  // namespace
 

@@ -4,14 +4,38 @@
 
 #include <QAbstractButton>
 #include <QTimer>
+#include <iterator>
 
 #include "AppFixture.h"
 #include "app/App.h"
 #include "app/Main.h"
 #include "app/MainMenuBar.h"
+#include "app/PluginBinding.h"
 #include "app/Startup.h"
 
 namespace {
+
+// The signatures the binding looks its entries up by, in table order and to the letter: both
+// plug-ins register their declarations from the same class lists, so only this pins them.
+TEST(PluginBindingTest, EntriesAreLookedUpByTheExactSignatures) {
+  const char* const expected[] = {
+      "MacUSBDeviceKWX.__init",
+      "MacUSBDeviceKWX.__exit",
+      "MacUSBDeviceKWX.children as MacUSBDeviceKWX()",
+      "MacUSBDeviceKWX.Constructor",
+      "MacUSBDeviceKWX.root as MacUSBDeviceKWX",
+      "MacUSBNotificationKWX.__exit",
+      "MacUSBNotificationKWX.Constructor(vendor as integer = 0, product as integer = 0)",
+      "MacUSBNotificationKWX.Release(DeviceHandle as integer)",
+      "MacUSBNotificationKWX.Retain(DeviceHandle as integer)",
+      "MacUSBNotificationKWX.QueryBSDName(DeviceHandle as integer) as string",
+      "MacUSBNotificationKWX.GetUSBDeviceInfo(DeviceHandle as integer, byref Vendor as string, "
+      "byref Product as string, byref SerialNumber as string, byref Revision as integer) as "
+      "boolean",
+  };
+  static_assert(std::size(expected) == kPluginEntryCount);
+  for (size_t k = 0; k < kPluginEntryCount; ++k) EXPECT_STREQ(kPluginSignatures[k], expected[k]);
+}
 
 class Startup : public AppTest {
  protected:

@@ -81,13 +81,6 @@ TEST(VersionTest, NegotiatedFromHostVersion) {
   for (auto c : cases) EXPECT_EQ(NegotiateInterfaceVersion(c.host), c.version) << c.host;
 }
 
-TEST(VersionTest, InstanceSizeRoundedToSixteen) {
-  EXPECT_EQ(RoundInstanceSize(24), 32u);
-  EXPECT_EQ(RoundInstanceSize(92), 96u);
-  EXPECT_EQ(RoundInstanceSize(32), 32u);
-  EXPECT_EQ(RoundInstanceSize(0), 0u);
-}
-
 // A class record as the plug-ins write one, and the record the host was handed.
 struct Sample {
   REALproperty props[2] = {
@@ -123,6 +116,28 @@ TEST_F(SupportTest, CurrentLayoutIsRegisteredAsItStands) {
   EXPECT_EQ(s.cls.dataOffset, 64u);
   EXPECT_EQ(EventWord(s.events[1]), 0xE1u);
   EXPECT_EQ(TestHost::asked["RegisterPluginVersion"], 1);
+}
+
+// The instance data size the host is handed, in either layout.
+TEST_F(SupportTest, InstanceSizeIsRegisteredInWholeSixteens) {
+  TestHost::replaced["PluginRegisterClass"] = REALfunction(&CaptureRegistration);
+  const struct {
+    REALword size, registered;
+  } cases[] = {{24, 32}, {92, 96}, {32, 32}, {1, 16}, {0, 0}};
+  for (double host : {rt::kHostVersion, 2011.0}) {
+    gHostVersion = 0.0;
+    TestHost::replaced["REALGetRBVersion"] = host == rt::kHostVersion
+                                                 ? REALfunction(+[] { return rt::kHostVersion; })
+                                                 : REALfunction(+[] { return 2011.0; });
+    for (auto c : cases) {
+      Sample s;
+      s.cls.dataSize = c.size;
+      gHanded = nullptr;
+      PluginMainWithClass(&TestHost::Resolve, &s.cls);
+      ASSERT_TRUE(gHanded);
+      EXPECT_EQ(gHanded[3], c.registered) << c.size << " with host " << host;
+    }
+  }
 }
 
 TEST_F(SupportTest, WithoutHostVersionTheOldLayoutIsRegistered) {
@@ -169,8 +184,8 @@ TEST_F(SupportTest, MissingRegistrationCallbackLeavesClassUnregistered) {
 
 TEST_F(SupportTest, WrapperResolvesOnceAndRetriesWhileMissing) {
   TestHost::hidden = {"PluginNewInstance"};
-  EXPECT_EQ(REALnewInstance("Dictionary"), nullptr);
-  EXPECT_EQ(REALnewInstance("Dictionary"), nullptr);
+  EXPECT_EQ(REALnewInstance("Dictionary").get(), nullptr);
+  EXPECT_EQ(REALnewInstance("Dictionary").get(), nullptr);
   EXPECT_EQ(TestHost::asked["PluginNewInstance"], 2);
   TestHost::hidden.clear();
   Adopt(REALnewInstance("Dictionary"));
@@ -225,12 +240,12 @@ TEST_F(SupportTest, BuildUnicodeStringWithoutHostCallbacks) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->Encoding(), rt::kEncodingUnknown);
   Hide({"REALBuildString"});
-  EXPECT_EQ(REALBuildUnicodeString("abc", 3, kREALEncodingUTF8), nullptr);
+  EXPECT_EQ(REALBuildUnicodeString("abc", 3, kREALEncodingUTF8).get(), nullptr);
 }
 
 TEST_F(SupportTest, CFStringConversionIsTheSameBelowAndAbove100Units) {
-  EXPECT_EQ(CFString2RBString(nullptr), nullptr);
-  EXPECT_EQ(CFString2RBString(CFSTR("")), nullptr);
+  EXPECT_EQ(CFString2RBString(nullptr).get(), nullptr);
+  EXPECT_EQ(CFString2RBString(CFSTR("")).get(), nullptr);
   for (int units : {1, 99, 100, 1000}) {
     // Two-byte and four-byte UTF-8 characters fill more of the buffers than letters would.
     std::string text;
@@ -345,11 +360,11 @@ TEST_F(SupportTest, ScalarsBecomeVariants) {
     EXPECT_EQ(v.GetType(), expected[k].type) << k;
     EXPECT_EQ(v.StringValue(), expected[k].text) << k;
   }
-  EXPECT_EQ(GetCFTypeAsVariant(nullptr), nullptr);
-  EXPECT_EQ(GetCFTypeAsVariant(kCFNull), nullptr);
-  EXPECT_EQ(GetCFTypeAsVariant(CFSTR("")), nullptr);
+  EXPECT_EQ(GetCFTypeAsVariant(nullptr).get(), nullptr);
+  EXPECT_EQ(GetCFTypeAsVariant(kCFNull).get(), nullptr);
+  EXPECT_EQ(GetCFTypeAsVariant(CFSTR("")).get(), nullptr);
   CF uuid(CFUUIDCreate(nullptr));
-  EXPECT_EQ(GetCFTypeAsVariant(uuid.ref), nullptr);
+  EXPECT_EQ(GetCFTypeAsVariant(uuid.ref).get(), nullptr);
 }
 
 TEST_F(SupportTest, NestedDictionariesKeepTheirOwnEntries) {
@@ -437,7 +452,7 @@ TEST_F(SupportTest, OlderHostsArraysAreFilledThroughTheirSlots) {
   CF n(Num(kCFNumberSInt32Type, &one));
   const void* items[] = {n.ref, CFSTR("s")};
   CF two(CFArrayCreate(nullptr, items, 2, &kCFTypeArrayCallBacks));
-  EXPECT_EQ(GetCFTypeAsVariant(two.ref), reinterpret_cast<REALobjectStruct>(&gOld));
+  EXPECT_EQ(GetCFTypeAsVariant(two.ref).Detach(), reinterpret_cast<REALobjectStruct>(&gOld));
   auto first = Adopt(gOld.slots[0]), second = Adopt(gOld.slots[1]);  // each holds one reference
   EXPECT_EQ(first->RefCount(), 1);
   EXPECT_EQ(rt::VariantOf(first.get()).IntegerValue(), 1);
@@ -447,7 +462,7 @@ TEST_F(SupportTest, OlderHostsArraysAreFilledThroughTheirSlots) {
   gOld = OldArray{};
   gOld.words[7] = reinterpret_cast<REALword>(gOld.slots);
   gOldUBound = 0;
-  GetCFTypeAsVariant(two.ref);
+  (void)GetCFTypeAsVariant(two.ref).Detach();
   auto kept = Adopt(gOld.slots[0]);
   EXPECT_EQ(gOld.slots[1], nullptr);
   EXPECT_EQ(Raised(),
@@ -462,10 +477,10 @@ TEST_F(SupportTest, DataBecomesMemoryBlock) {
   ASSERT_TRUE(m);
   ASSERT_EQ(m->Size(), 12u);
   EXPECT_EQ(std::memcmp(m->Data(), bytes, 12), 0);
-  EXPECT_EQ(GetCFTypeAsVariant(empty.ref), nullptr);
+  EXPECT_EQ(GetCFTypeAsVariant(empty.ref).get(), nullptr);
 
   Hide({"memoryBlockGetPtr"});
-  EXPECT_EQ(GetCFTypeAsVariant(data.ref), nullptr);
+  EXPECT_EQ(GetCFTypeAsVariant(data.ref).get(), nullptr);
   EXPECT_EQ(Raised(),
             "OutOfMemoryException: Failed to allocate a memoryblock with 12 bytes in size.");
 }

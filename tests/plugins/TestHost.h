@@ -37,3 +37,6 @@ inline rt::Ref<rt::Object> Adopt(REALobjectStruct h) {
 inline rt::Ref<rt::HostString> Adopt(REALstringStruct h) {
   return rt::Ref<rt::HostString>::Adopt(reinterpret_cast<rt::HostString*>(h));
 }
+// The same for what the support code hands over in an owning handle.
+inline rt::Ref<rt::Object> Adopt(HostObject h) { return Adopt(h.Detach()); }
+inline rt::Ref<rt::HostString> Adopt(HostString h) { return Adopt(h.Detach()); }

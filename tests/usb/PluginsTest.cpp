@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DynamicSymbols.h"
+#include "USBPluginClasses.h"
 #include "UsbTestSupport.h"
 #include "runtime/Dictionary.h"
 #include "runtime/ObjectArray.h"
@@ -23,15 +24,19 @@ using StringHandle = REALstringOpaque*;
 
 namespace {
 
-rt::PluginFunction Entry(const std::string& signature) {
-  return rt::RuntimeLookupPluginEntrypoint(signature);
-}
+using Device = usbplugin::MacUSBDeviceKWX;
+using Notification = usbplugin::MacUSBNotificationKWX;
 
-const std::string kQueryBSDName =
-    "MacUSBNotificationKWX.QueryBSDName(DeviceHandle as integer) as string";
-const std::string kGetUSBDeviceInfo =
-    "MacUSBNotificationKWX.GetUSBDeviceInfo(DeviceHandle as integer, byref Vendor as string, "
-    "byref Product as string, byref SerialNumber as string, byref Revision as integer) as boolean";
+// Calls a member of a plug-in class through the function its signature finds, typed as the
+// class's list gives it.
+template <class C, typename C::Member M, class... A>
+auto Call(A... args) {
+  using Row = typename C::template Row<M>;
+  rt::PluginFunction entry = rt::RuntimeLookupPluginEntrypoint(Row::kSignature);
+  if (!entry) throw rt::NilObjectException(Row::kSignature);
+  auto fn = reinterpret_cast<typename Row::Function>(entry);
+  return rt::PluginCall([&] { return fn(args...); });
+}
 
 String TakeString(StringHandle s) {
   auto held = rt::Ref<rt::HostString>::Adopt(rt::FromHandle(s));
@@ -39,7 +44,7 @@ String TakeString(StringHandle s) {
 }
 
 String BSDName(int32_t handle) {
-  return TakeString(rt::CallPluginEntry<StringHandle>(Entry(kQueryBSDName), handle));
+  return TakeString(Call<Notification, Notification::Member::QueryBSDName>(handle));
 }
 
 struct DeviceInfo {
@@ -52,8 +57,8 @@ DeviceInfo GetInfo(int32_t handle) {
   DeviceInfo info;
   StringHandle slots[3] = {rt::Handle(rt::HostString::FromUtf8("stale").Detach()), nullptr,
                            nullptr};
-  info.ok = rt::CallPluginEntry<bool>(Entry(kGetUSBDeviceInfo), handle, &slots[0], &slots[1],
-                                      &slots[2], &info.revision);
+  info.ok = Call<Notification, Notification::Member::GetUSBDeviceInfo>(handle, &slots[0], &slots[1],
+                                                                       &slots[2], &info.revision);
   info.vendor = TakeString(slots[0]);
   info.product = TakeString(slots[1]);
   info.serial = TakeString(slots[2]);
@@ -83,9 +88,7 @@ void Record(bool added, ObjectHandle, ObjectHandle properties, bool newDevice,
   if (auto* d = dynamic_cast<rt::Dictionary*>(rt::FromHandle(properties)))
     e.serial = d->Lookup("USB Serial Number", rt::Variant()).StringValue();
   e.bsdName = BSDName(handle);  // the handle is good while the event runs
-  if (gRetain)
-    rt::CallPluginEntry<void>(Entry("MacUSBNotificationKWX.Retain(DeviceHandle as integer)"),
-                              handle);
+  if (gRetain) Call<Notification, Notification::Member::Retain>(handle);
   gEvents.push_back(e);
 }
 void OnAdded(ObjectHandle self, ObjectHandle p, bool n, StringHandle c, StringHandle d, int32_t h) {
@@ -95,6 +98,11 @@ void OnRemoved(ObjectHandle self, ObjectHandle p, bool n, StringHandle c, String
                int32_t h) {
   Record(false, self, p, n, c, d, h);
 }
+
+static_assert(std::is_same_v<decltype(&OnAdded),
+                             Notification::EventRow<Notification::Event::DeviceAdded>::Function>);
+static_assert(std::is_same_v<decltype(&OnRemoved),
+                             Notification::EventRow<Notification::Event::DeviceRemoved>::Function>);
 
 ObjectHandle H(const rt::Ref<rt::Object>& o) { return rt::Handle(o.get()); }
 
@@ -132,9 +140,7 @@ class UsbPlugins : public ::testing::Test {
   static rt::Ref<rt::Object> Watch(const char* cls, int32_t vendor, int32_t product) {
     auto w = rt::NewInstanceOf(cls);
     EXPECT_TRUE(w);
-    rt::CallPluginEntry<void>(
-        Entry("MacUSBNotificationKWX.Constructor(vendor as integer = 0, product as integer = 0)"),
-        H(w), vendor, product);
+    Call<Notification, Notification::Member::Constructor>(H(w), vendor, product);
     return w;
   }
 
@@ -147,14 +153,12 @@ class UsbPlugins : public ::testing::Test {
 
 rt::Ref<rt::Object> Root() {
   return rt::PluginCall([] {
-    return rt::Ref<rt::Object>::Adopt(rt::FromHandle(
-        rt::CallPluginEntry<ObjectHandle>(Entry("MacUSBDeviceKWX.root as MacUSBDeviceKWX"))));
+    return rt::Ref<rt::Object>::Adopt(rt::FromHandle(Call<Device, Device::Member::root>()));
   });
 }
 
 rt::Ref<rt::ObjectArray> ChildrenOf(const rt::Ref<rt::Object>& node) {
-  ObjectHandle a = rt::CallPluginEntry<ObjectHandle>(
-      Entry("MacUSBDeviceKWX.children as MacUSBDeviceKWX()"), H(node));
+  ObjectHandle a = Call<Device, Device::Member::children>(H(node));
   return rt::Cast<rt::ObjectArray>(rt::Ref<rt::Object>::Adopt(rt::FromHandle(a)));
 }
 
@@ -315,8 +319,7 @@ TEST_F(UsbPlugins, ARetainedHandleOutlivesItsEventUntilReleased) {
     EXPECT_EQ(info.serial, "A1B2C3");
     EXPECT_EQ(info.revision, 0x1000);
   }
-  rt::CallPluginEntry<void>(Entry("MacUSBNotificationKWX.Release(DeviceHandle as integer)"),
-                            handle);
+  Call<Notification, Notification::Member::Release>(handle);
   EXPECT_EQ(BSDName(handle), "");  // the number names nothing any more
   DeviceInfo none = GetInfo(0);
   EXPECT_FALSE(none.ok);

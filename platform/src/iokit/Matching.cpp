@@ -30,7 +30,7 @@ void MatchOne(const void* key, const void* value, void* context) {
              st->entry->ConformsTo(Utf8(static_cast<CFStringRef>(value)));
     return;
   }
-  const void* mine = CFDictionaryGetValue(st->entry->Rec().properties, key);
+  const void* mine = CFDictionaryGetValue(st->entry->Rec().properties.get(), key);
   st->ok = mine && CFEqual(mine, value);
 }
 

@@ -7,10 +7,12 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "Matching.h"
 #include "Registry.h"
+#include "tde/UdevHandles.h"
 
 namespace tdeio {
 namespace {
@@ -20,12 +22,9 @@ class PortImpl;
 class NotificationIterator : public Iterator {
  public:
   enum class Kind { Arrival, Departure };
-  NotificationIterator(Kind kind, CFDictionaryRef matching, IOServiceMatchingCallback callback,
-                       void* refcon)
-      : kind_(kind), matching_(matching), callback_(callback), refcon_(refcon) {}
-  ~NotificationIterator() override {
-    if (matching_) CFRelease(matching_);
-  }
+  NotificationIterator(Kind kind, tde::CFRef<CFDictionaryRef> matching,
+                       IOServiceMatchingCallback callback, void* refcon)
+      : kind_(kind), matching_(std::move(matching)), callback_(callback), refcon_(refcon) {}
   const char* ClassName() const override { return "IOUserNotification"; }
 
   std::shared_ptr<IOObject> Next() override {
@@ -36,7 +35,7 @@ class NotificationIterator : public Iterator {
 
   // Takes the service when it matches; calls back when the iterator is armed.
   void Offer(const std::shared_ptr<Entry>& entry, Kind what) {
-    if (what != kind_ || !Matches(*entry, matching_)) return;
+    if (what != kind_ || !Matches(*entry, matching_.get())) return;
     Push(entry);
     if (!armed_ || !callback_) return;
     io_object_t name = NameOf(this);
@@ -46,13 +45,13 @@ class NotificationIterator : public Iterator {
   }
 
   void QueueQuietly(const std::shared_ptr<Entry>& entry) {
-    if (Matches(*entry, matching_)) Push(entry);
+    if (Matches(*entry, matching_.get())) Push(entry);
   }
   Kind GetKind() const { return kind_; }
 
  private:
   Kind kind_;
-  CFDictionaryRef matching_;
+  tde::CFRef<CFDictionaryRef> matching_;
   IOServiceMatchingCallback callback_;
   void* refcon_;
   bool armed_ = false;
@@ -65,19 +64,19 @@ class PortImpl : public std::enable_shared_from_this<PortImpl> {
   bool Open() {
     udev* u = Udev();
     if (!u) return false;
-    monitor_ = udev_monitor_new_from_netlink(u, "udev");
+    monitor_.Reset(udev_monitor_new_from_netlink(u, "udev"));
     if (monitor_ &&
-        (udev_monitor_filter_add_match_subsystem_devtype(monitor_, "usb", "usb_device") < 0 ||
-         udev_monitor_enable_receiving(monitor_) < 0)) {
-      udev_monitor_unref(monitor_);
-      monitor_ = nullptr;
-    }
+        (udev_monitor_filter_add_match_subsystem_devtype(monitor_.get(), "usb", "usb_device") < 0 ||
+         udev_monitor_enable_receiving(monitor_.get()) < 0))
+      monitor_.Reset();
     if (monitor_) {
       CFFileDescriptorContext ctx{0, this, nullptr, nullptr, nullptr};
-      fd_ = CFFileDescriptorCreate(nullptr, udev_monitor_get_fd(monitor_), false, &Readable, &ctx);
+      fd_ = tde::CFRef<CFFileDescriptorRef>(CFFileDescriptorCreate(
+          nullptr, udev_monitor_get_fd(monitor_.get()), false, &Readable, &ctx));
       if (fd_) {
-        source_ = CFFileDescriptorCreateRunLoopSource(nullptr, fd_, 0);
-        CFFileDescriptorEnableCallBacks(fd_, kCFFileDescriptorReadCallBack);
+        source_ = tde::CFRef<CFRunLoopSourceRef>(
+            CFFileDescriptorCreateRunLoopSource(nullptr, fd_.get(), 0));
+        CFFileDescriptorEnableCallBacks(fd_.get(), kCFFileDescriptorReadCallBack);
       }
     }
     if (!source_) {
@@ -85,31 +84,24 @@ class PortImpl : public std::enable_shared_from_this<PortImpl> {
       // source never fires.
       CFRunLoopSourceContext ctx{};
       ctx.perform = [](void*) {};
-      source_ = CFRunLoopSourceCreate(nullptr, 0, &ctx);
+      source_ = tde::CFRef<CFRunLoopSourceRef>(CFRunLoopSourceCreate(nullptr, 0, &ctx));
     }
-    return source_ != nullptr;
+    return bool(source_);
   }
 
   void Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    if (fd_) {
-      CFFileDescriptorInvalidate(fd_);
-      CFRelease(fd_);
-      fd_ = nullptr;
-    }
-    if (source_) {
-      CFRunLoopSourceInvalidate(source_);
-      CFRelease(source_);
-      source_ = nullptr;
-    }
-    if (monitor_) udev_monitor_unref(monitor_);
-    monitor_ = nullptr;
+    if (fd_) CFFileDescriptorInvalidate(fd_.get());
+    fd_ = {};
+    if (source_) CFRunLoopSourceInvalidate(source_.get());
+    source_ = {};
+    monitor_.Reset();
     notes_.clear();
     present_.clear();
   }
 
-  CFRunLoopSourceRef Source() const { return source_; }
+  CFRunLoopSourceRef Source() const { return source_.get(); }
 
   void Add(const std::shared_ptr<NotificationIterator>& note) {
     notes_.push_back(note);
@@ -122,7 +114,12 @@ class PortImpl : public std::enable_shared_from_this<PortImpl> {
  private:
   static void Readable(CFFileDescriptorRef f, CFOptionFlags, void* info) {
     auto self = static_cast<PortImpl*>(info)->shared_from_this();
-    self->Receive();
+    // A run-loop callback: nothing thrown in here may reach the loop.  A device that cannot be
+    // read now is missed, as one the monitor lost would be.
+    Guard([&] {
+      self->Receive();
+      return kIOReturnSuccess;
+    });
     if (!self->destroyed_) CFFileDescriptorEnableCallBacks(f, kCFFileDescriptorReadCallBack);
   }
 
@@ -135,8 +132,9 @@ class PortImpl : public std::enable_shared_from_this<PortImpl> {
 
   void Receive() {
     while (!destroyed_ && monitor_) {
-      udev_device* d = udev_monitor_receive_device(monitor_);
-      if (!d) break;
+      tde::UdevDeviceRef device(udev_monitor_receive_device(monitor_.get()));
+      if (!device) break;
+      udev_device* d = device.get();
       const char* action = udev_device_get_action(d);
       const char* sysPath = udev_device_get_syspath(d);
       const char* devtype = udev_device_get_devtype(d);
@@ -153,7 +151,7 @@ class PortImpl : public std::enable_shared_from_this<PortImpl> {
           }
         }
       }
-      udev_device_unref(d);
+      device.Reset();
       if (entry) Tell(entry, what);
     }
   }
@@ -175,9 +173,9 @@ class PortImpl : public std::enable_shared_from_this<PortImpl> {
     }
   }
 
-  udev_monitor* monitor_ = nullptr;
-  CFFileDescriptorRef fd_ = nullptr;
-  CFRunLoopSourceRef source_ = nullptr;
+  tde::UdevMonitorRef monitor_;
+  tde::CFRef<CFFileDescriptorRef> fd_;
+  tde::CFRef<CFRunLoopSourceRef> source_;
   bool destroyed_ = false;
   std::vector<std::weak_ptr<NotificationIterator>> notes_;
   std::map<std::string, std::shared_ptr<Entry>> present_;
@@ -219,29 +217,24 @@ kern_return_t IOServiceAddMatchingNotification(IONotificationPortRef notifyPort,
                                                CFDictionaryRef matching,
                                                IOServiceMatchingCallback callback, void* refCon,
                                                io_iterator_t* notification) {
+  tde::CFRef<CFDictionaryRef> consumed(matching);  // whatever happens to the registration
   if (notification) *notification = IO_OBJECT_NULL;
-  NotificationIterator::Kind kind;
   const bool known =
       notificationType && (std::strcmp(notificationType, kIOFirstMatchNotification) == 0 ||
                            std::strcmp(notificationType, kIOMatchedNotification) == 0 ||
                            std::strcmp(notificationType, kIOPublishNotification) == 0 ||
                            std::strcmp(notificationType, kIOTerminatedNotification) == 0);
-  if (!notifyPort || !matching || !notification || !known) {
-    if (matching) CFRelease(matching);
+  if (!notifyPort || !matching || !notification || !known)
     return notificationType && !known ? kIOReturnUnsupported : kIOReturnBadArgument;
-  }
-  kind = std::strcmp(notificationType, kIOTerminatedNotification) == 0
-             ? NotificationIterator::Kind::Departure
-             : NotificationIterator::Kind::Arrival;
+  const auto kind = std::strcmp(notificationType, kIOTerminatedNotification) == 0
+                        ? NotificationIterator::Kind::Departure
+                        : NotificationIterator::Kind::Arrival;
   std::shared_ptr<NotificationIterator> note;
   kern_return_t r = Guard([&] {
-    note = std::make_shared<NotificationIterator>(kind, matching, callback, refCon);
+    note = std::make_shared<NotificationIterator>(kind, std::move(consumed), callback, refCon);
     return kIOReturnSuccess;
   });
-  if (r != kIOReturnSuccess) {
-    CFRelease(matching);
-    return r;
-  }
+  if (r != kIOReturnSuccess) return r;
   return Guard([&] {
     notifyPort->impl->Add(note);
     *notification = Acquire(note);

@@ -1,5 +1,5 @@
-// The I/O registry as udev shows it: records of USB devices, interfaces and ttys read in one
-// scan, and the registry entries that callers hold by handle number.
+// The I/O registry's tree: one scan of its records, and the entries that callers hold by handle
+// number.
 #pragma once
 
 #include <map>
@@ -10,42 +10,13 @@
 #include <vector>
 
 #include "IOObject.h"
-
-struct udev;
-struct udev_device;
+#include "Records.h"
 
 namespace tdeio {
 
 enum class Plane { USB, Service };
 // The plane of a name; nothing for a plane the registry does not have.
 bool PlaneNamed(const char* name, Plane& plane);
-
-// What the registry knows of one entry, fixed when it was read.
-struct Record {
-  enum class Kind { Root, Device, Interface, Tty };
-  Record() = default;
-  Record(const Record&) = delete;
-  Record& operator=(const Record&) = delete;
-  ~Record();
-
-  Kind kind = Kind::Root;
-  std::string sysPath;
-  std::string parentSysPath;  // the entry above in the IOService plane; "" for the root's
-  std::string className, name;
-  std::string location;   // after "@" in path components; may be empty
-  std::string usbfsNode;  // devices: their node under /dev/bus/usb
-  CFDictionaryRef properties = nullptr;
-};
-
-using RecordPtr = std::shared_ptr<const Record>;
-
-// A udev context for the life of the process.
-udev* Udev();
-// The record of a USB device, interface or tty that belongs to a USB interface; null for any
-// other device.
-RecordPtr ReadRecord(udev_device* device);
-// The USB devices present now, in udev's order.
-std::vector<RecordPtr> ScanUsbDevices();
 
 class Entry;
 

@@ -57,7 +57,7 @@ ULONG Release(void* self) {
 
 std::optional<int64_t> Property(const Entry& e, const char* key) {
   CFStringRef k = CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8);
-  const void* v = k ? CFDictionaryGetValue(e.Rec().properties, k) : nullptr;
+  const void* v = k ? CFDictionaryGetValue(e.Rec().properties.get(), k) : nullptr;
   if (k) CFRelease(k);
   int64_t n = 0;
   if (!v || CFGetTypeID(v) != CFNumberGetTypeID() ||

@@ -11,10 +11,12 @@
 #include <string>
 
 #include "CFToHost.h"
+#include "ClassRecord.h"
 #include "HostCallbacks.h"
 #include "HostExceptions.h"
 #include "HostStrings.h"
 #include "PluginMain.h"
+#include "tde/Handles.h"
 
 #ifndef TEST_CLASS_NAME
 #define TEST_CLASS_NAME "TestWidget"
@@ -38,7 +40,7 @@ WidgetData* Data(REALobjectStruct self) {
 
 void Construct(REALobjectStruct self) {
   Data(self)->count = 7;
-  Data(self)->children = REALCreateArray(4, -1);
+  Data(self)->children = REALCreateArray(4, -1).Detach();
 }
 
 void Destruct(REALobjectStruct self) {
@@ -46,15 +48,12 @@ void Destruct(REALobjectStruct self) {
   // The event handler may look at the object once more; the fields are still intact here.
   using Gone = void (*)(REALobjectStruct, REALstringStruct);
   if (auto gone = reinterpret_cast<Gone>(REALGetEventInstance(self, EventWord(WidgetEvents[1])))) {
-    REALstringStruct name = REALBuildUnicodeString(TEST_CLASS_NAME, sizeof TEST_CLASS_NAME - 1, 0);
-    gone(self, name);
-    if (name) REALUnlockString(name);
+    HostString name = REALBuildUnicodeString(TEST_CLASS_NAME, sizeof TEST_CLASS_NAME - 1, 0);
+    gone(self, name.get());
   }
-  if (d->children) REALUnlockObject(d->children);
-  if (d->label) REALUnlockString(d->label);
-  if (d->props) REALUnlockObject(d->props);
-  d->children = d->props = nullptr;
-  d->label = nullptr;
+  DropReference(d->children);
+  DropReference(d->label);
+  DropReference(d->props);
 }
 
 // Raises Fired(value) and keeps what the handler answers; -1 when no handler is there.
@@ -66,14 +65,14 @@ void Fire(REALobjectStruct self, int32_t value) {
 
 void SetLabel(REALobjectStruct self, REALstringStruct text) {
   WidgetData* d = Data(self);
-  if (d->label) REALUnlockString(d->label);
+  DropReference(d->label);
   d->label = text;  // the caller's reference passes to the field
 }
 
 REALobjectStruct Make(int32_t count) {
-  REALobjectStruct w = REALnewInstance(TEST_CLASS_NAME);
-  if (w) Data(w)->count = count;
-  return w;
+  HostObject w = REALnewInstance(TEST_CLASS_NAME);
+  if (w) Data(w.get())->count = count;
+  return w.Detach();
 }
 
 void AddChild(REALobjectStruct self, REALobjectStruct child) {
@@ -84,29 +83,25 @@ void AddChild(REALobjectStruct self, REALobjectStruct child) {
 }
 
 REALobjectStruct Children(REALobjectStruct self) {
-  REALobjectStruct children = Data(self)->children;
-  if (children) REALLockObject(children);
-  return children;
+  return HostObject::Borrow(Data(self)->children).Detach();
 }
 
 // Fills Props from a CF dictionary holding one value of every kind the conversion knows.
 void Describe(REALobjectStruct self) {
-  CFMutableDictionaryRef cf = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                        &kCFTypeDictionaryValueCallBacks);
+  tde::CFRef<CFMutableDictionaryRef> cf(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
   int32_t vendor = 0x0403;
-  CFNumberRef n = CFNumberCreate(nullptr, kCFNumberSInt32Type, &vendor);
-  CFStringRef serial = CFStringCreateWithCString(nullptr, "FT12AB", kCFStringEncodingUTF8);
-  CFDictionarySetValue(cf, CFSTR("idVendor"), n);
-  CFDictionarySetValue(cf, CFSTR("USB Serial Number"), serial);
-  CFDictionarySetValue(cf, CFSTR("Removable"), kCFBooleanTrue);
-  CFRelease(n);
-  CFRelease(serial);
+  tde::CFRef<CFNumberRef> n(CFNumberCreate(nullptr, kCFNumberSInt32Type, &vendor));
+  tde::CFRef<CFStringRef> serial(
+      CFStringCreateWithCString(nullptr, "FT12AB", kCFStringEncodingUTF8));
+  CFDictionarySetValue(cf.get(), CFSTR("idVendor"), n.get());
+  CFDictionarySetValue(cf.get(), CFSTR("USB Serial Number"), serial.get());
+  CFDictionarySetValue(cf.get(), CFSTR("Removable"), kCFBooleanTrue);
   WidgetData* d = Data(self);
-  if (d->props) REALUnlockObject(d->props);
-  d->props = REALnewInstance("Dictionary");
-  CFDictionaryApplyFunction(cf, MyCFDictionaryApplierFunction, d->props);
+  DropReference(d->props);
+  d->props = REALnewInstance("Dictionary").Detach();
+  CFDictionaryApplyFunction(cf.get(), MyCFDictionaryApplierFunction, d->props);
   LastDictionary = nullptr;
-  CFRelease(cf);
 }
 
 void Fail(REALobjectStruct, int32_t kind) {
@@ -187,34 +182,9 @@ REALevent WidgetEvents[] = {
     {"Gone(name as string)", 0, {}},
 };
 
-REALclassDefinition WidgetClass = {
-    .version = 13,
-    .name = TEST_CLASS_NAME,
-    .superName = nullptr,
-    .dataSize = sizeof(WidgetData),
-    .dataOffset = 0,
-    .constructor = Construct,
-    .destructor = Destruct,
-    .properties = WidgetProperties,
-    .propertyCount = std::size(WidgetProperties),
-    .methods = WidgetMethods,
-    .methodCount = std::size(WidgetMethods),
-    .events = WidgetEvents,
-    .eventCount = std::size(WidgetEvents),
-    .list52 = nullptr,
-    .list52Count = 0,
-    .pointer60 = nullptr,
-    .list64 = nullptr,
-    .list64Count = 0,
-    .constants = WidgetConstants,
-    .constantCount = std::size(WidgetConstants),
-    .flags = 4,
-    .sharedProperties = nullptr,
-    .sharedPropertyCount = 0,
-    .sharedMethods = WidgetSharedMethods,
-    .sharedMethodCount = std::size(WidgetSharedMethods),
-    .reserved = {},
-};
+REALclassDefinition WidgetClass =
+    ClassRecord(TEST_CLASS_NAME, sizeof(WidgetData), Construct, Destruct, WidgetProperties,
+                WidgetMethods, WidgetEvents, WidgetConstants, WidgetSharedMethods);
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void REALPluginMain(REALResolver r) {
