@@ -1,11 +1,8 @@
 #include "gui/detail/DesignLook.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QToolTip>
 #include <QWidget>
-#include <memory>
 
 namespace fw {
 
@@ -24,29 +21,45 @@ QFont DesignFont() {
 }
 
 QPalette DesignPalette() {
-  static const QPalette design = [] {
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QPalette light = fusion ? fusion->standardPalette() : QPalette(Qt::white);
-    QPalette p;
-    for (int g = 0; g < QPalette::NColorGroups; ++g) {
-      const auto group = QPalette::ColorGroup(g);
-      for (int r = 0; r < QPalette::NColorRoles; ++r) {
-        const auto role = QPalette::ColorRole(r);
-        p.setBrush(group, role, light.brush(group, role));
-      }
-      // The Parts' text and link colours; the toolkit's defaults differ.
-      if (group != QPalette::Disabled) {
-        p.setColor(group, QPalette::WindowText, Qt::black);
-        p.setColor(group, QPalette::Text, Qt::black);
-        p.setColor(group, QPalette::ButtonText, Qt::black);
-      }
-      p.setColor(group, QPalette::Link, QColor(0x00, 0x00, 0xFF));
-      p.setColor(group, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
-      p.setColor(group, QPalette::ToolTipText, Qt::black);
-    }
-    return p;
-  }();
-  return design;
+  // The toolkit's own light palette, written out: its standard palettes follow the desktop's
+  // theme, dark ones included.
+  const QColor window(239, 239, 239);
+  const QColor light = window.lighter(150);
+  const QColor mid = window.darker(130);
+  const QColor midLight = mid.lighter(110);
+  const QColor dark = window.darker(150);
+  const QColor shadow = dark.darker(135);
+  const QColor disabledText(190, 190, 190);
+  QColor placeholder(Qt::black);
+  placeholder.setAlpha(128);
+
+  QPalette p;
+  for (int g = 0; g < QPalette::NColorGroups; ++g) {
+    const auto group = QPalette::ColorGroup(g);
+    const bool disabled = group == QPalette::Disabled;
+    p.setColor(group, QPalette::WindowText, disabled ? disabledText : QColor(Qt::black));
+    p.setColor(group, QPalette::Button, window);
+    p.setColor(group, QPalette::Light, light);
+    p.setColor(group, QPalette::Midlight, midLight);
+    p.setColor(group, QPalette::Dark, disabled ? QColor(209, 209, 209).darker(110) : dark);
+    p.setColor(group, QPalette::Mid, mid);
+    p.setColor(group, QPalette::Text, disabled ? disabledText : QColor(Qt::black));
+    p.setColor(group, QPalette::BrightText, Qt::white);
+    p.setColor(group, QPalette::ButtonText, disabled ? disabledText : QColor(Qt::black));
+    p.setColor(group, QPalette::Base, disabled ? window : QColor(Qt::white));
+    p.setColor(group, QPalette::Window, window);
+    p.setColor(group, QPalette::Shadow, disabled ? shadow.lighter(150) : shadow);
+    p.setColor(group, QPalette::Highlight, disabled ? QColor(145, 145, 145) : QColor(48, 140, 198));
+    p.setColor(group, QPalette::HighlightedText, Qt::white);
+    p.setColor(group, QPalette::Link, QColor(0x00, 0x00, 0xFF));
+    p.setColor(group, QPalette::LinkVisited, QColor(0xFF, 0x00, 0xFF));
+    p.setColor(group, QPalette::AlternateBase, QColor(247, 247, 247));
+    p.setColor(group, QPalette::NoRole, Qt::black);
+    p.setColor(group, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
+    p.setColor(group, QPalette::ToolTipText, Qt::black);
+    p.setColor(group, QPalette::PlaceholderText, placeholder);
+  }
+  return p;
 }
 
 void UseDesignLook(QApplication&) {
