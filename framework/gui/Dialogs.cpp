@@ -25,6 +25,22 @@ void PrepareDialog(QWidget& dialog) {
 
 namespace {
 
+// A message box settles its size only as it shows, after the toolkit has placed it by its
+// earlier size; it is centred on its window again once the size is known.
+class CentredMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    if (!parentWidget()) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+    move(frame.topLeft());
+  }
+};
+
 DialogHandler& Handler() {
   static DialogHandler h;
   return h;
@@ -102,7 +118,7 @@ int ResultOf(QMessageBox::StandardButton clicked, int escape) {
 DialogAnswer ShowMessageBox(const DialogRequest& r) {
   // On the heap and watched: the box is a child of its window, which may be a window that has
   // just closed and is destroyed while the box waits.
-  QPointer<QMessageBox> box = new QMessageBox(fw::DialogParent(r));
+  QPointer<QMessageBox> box = new CentredMessageBox(fw::DialogParent(r));
   fw::PrepareDialog(*box);
   box->setWindowTitle(fw::Q(r.title));
   box->setText(fw::Q(r.text));
