@@ -1,29 +1,68 @@
 #!/usr/bin/env bash
-# Saves screenshots of the main window and the About window of a built editor, for people to
-# look at:  screenshots.sh [OUT_DIR]   (default: build/screenshots).  Needs xvfb-run, xdotool
-# and ImageMagick's import.
+# Saves screenshots of a built editor's windows, for people to look at: the main window, the
+# same in pro mode, the About window and the preview.
+#   screenshots.sh [OUT_DIR]   (default: build/screenshots)
+# The desktop's look comes from the environment, as for any program: QT_QPA_PLATFORMTHEME,
+# GTK_THEME, the fonts in the user's settings, QT_SCALE_FACTOR (a whole number here).
+# Needs xvfb-run, xdotool, x11-utils and ImageMagick's import.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/screenshots}
 mkdir -p "$out"
+scale=${QT_SCALE_FACTOR:-1}
 if [ -z "${TDE_IN_XVFB:-}" ]; then
-  TDE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$out"
+  TDE_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 $((1280 * scale))x$((1024 * scale))x24" "$0" "$out"
 fi
 "$top/build/stage/bin/signeditor" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-for _ in $(seq 1 50); do
-  win=$(xdotool search --onlyvisible --name '^Tarrowick Display Editor$' 2>/dev/null | head -n 1) || true
-  [ -n "${win:-}" ] && break
-  sleep 0.2
-done
+
+# The first window shown with that title, once it is there.
+wait_window() {
+  local win=""
+  for _ in $(seq 1 50); do
+    win=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$win" ] && break
+    sleep 0.2
+  done
+  [ -n "$win" ] || { echo "no window titled '$1'" >&2; exit 1; }
+  echo "$win"
+}
+# Clicks at a point of the main window's content area, given in design pixels.
+click_content() {
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  local menu=$((HEIGHT - 455 * scale))
+  xdotool mousemove $((X + $1 * scale)) $((Y + menu + $2 * scale)) click 1
+}
+
+main=$(wait_window 'Tarrowick Display Editor')
 sleep 0.5
-/usr/bin/import -window root -crop 920x480+0+0 "$out/main-window.png"
+/usr/bin/import -window "$main" "$out/main-window.png"
+
+# Pro mode: Ctrl+P, with the pointer over an empty part of the window.
+click_content 860 300
+xdotool key ctrl+p
+sleep 0.5
+/usr/bin/import -window "$main" "$out/main-window-pro.png"
+
 # Help > About: the Help menu is the third title of the menu bar.
-xdotool mousemove 100 9 click 1
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 100 * scale)) $((Y + 9 * scale)) click 1
 sleep 0.5
-xdotool mousemove 110 32 click 1
-sleep 1
-about=$(xdotool search --onlyvisible --name '^About$' | head -n 1)
+xdotool mousemove $((X + 110 * scale)) $((Y + 32 * scale)) click 1
+about=$(wait_window 'About')
+sleep 0.5
 /usr/bin/import -window "$about" "$out/about-window.png"
-echo "saved $out/main-window.png and $out/about-window.png"
+eval "$(xdotool getwindowgeometry --shell "$about")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+xdotool key Escape
+sleep 0.5
+
+# Preview Message, with one message to show.
+click_content 200 80
+xdotool type --delay 30 'HELLO'
+click_content 705 352
+preview=$(wait_window 'Preview Your Message')
+sleep 0.5
+/usr/bin/import -window "$preview" "$out/preview-window.png"
+echo "saved main-window.png, main-window-pro.png, about-window.png and preview-window.png in $out"

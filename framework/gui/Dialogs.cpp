@@ -5,13 +5,41 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "gui/Window.h"
 #include "gui/detail/Convert.h"
+#include "gui/detail/WindowWidget.h"
 
 namespace fw {
 DialogAnswer RunFileDialog(const DialogRequest& request);
+
+QWidget* DialogParent(const DialogRequest& request) {
+  QWidget* parent = request.owner ? request.owner->_Widget() : nullptr;
+  return parent && !request.owner->IsClosed() ? parent : nullptr;
 }
 
+void PrepareDialog(QWidget& dialog) {
+  // The dialog takes the look of the window it belongs to, as the controls of that window do.
+  dialog.setAttribute(Qt::WA_WindowPropagation);
+}
+}  // namespace fw
+
 namespace {
+
+// A message box settles its size only as it shows, after the toolkit has placed it by its
+// earlier size; it is centred on its window again once the size is known.
+class CentredMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    if (!parentWidget()) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(parentWidget()->window()->frameGeometry().center());
+    move(frame.topLeft());
+  }
+};
 
 DialogHandler& Handler() {
   static DialogHandler h;
@@ -66,10 +94,32 @@ int ResultOf(QMessageBox::StandardButton clicked, int escape) {
   }
 }
 
+// The program's window that a dialog belongs to: the active one (or the one under the active
+// dialog), else the one that was active last, else the newest that shows.  Right after a file
+// dialog has gone no window is active until the desktop activates one again.
+::Window* AskingWindow() {
+  for (QWidget* w = QApplication::activeWindow(); w;
+       w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+    auto* ww = dynamic_cast<fw::WindowWidget*>(w);
+    if (ww && !ww->owner().IsClosed()) return &ww->owner();
+  }
+  ::Window* chosen = nullptr;
+  quint64 latest = 0;
+  for (::Window* w : ::Window::OpenWindows()) {
+    if (!w->_Widget()->isVisible()) continue;
+    if (!chosen || w->_Widget()->activatedAt >= latest) {
+      chosen = w;
+      latest = w->_Widget()->activatedAt;
+    }
+  }
+  return chosen;
+}
+
 DialogAnswer ShowMessageBox(const DialogRequest& r) {
-  // On the heap and watched: the box is a child of the active window, which may be a window
-  // that has just closed and is destroyed while the box waits.
-  QPointer<QMessageBox> box = new QMessageBox(QApplication::activeWindow());
+  // On the heap and watched: the box is a child of its window, which may be a window that has
+  // just closed and is destroyed while the box waits.
+  QPointer<QMessageBox> box = new CentredMessageBox(fw::DialogParent(r));
+  fw::PrepareDialog(*box);
   box->setWindowTitle(fw::Q(r.title));
   box->setText(fw::Q(r.text));
   const MessageButtons buttons = ButtonsOf(r.buttons);
@@ -88,9 +138,11 @@ DialogAnswer ShowMessageBox(const DialogRequest& r) {
 void SetDialogHandler(DialogHandler handler) { Handler() = std::move(handler); }
 
 DialogAnswer RunDialog(const DialogRequest& request) {
-  if (Handler()) return Handler()(request);
-  if (request.kind == DialogRequest::Kind::Message) return ShowMessageBox(request);
-  return fw::RunFileDialog(request);
+  DialogRequest r = request;
+  if (!r.owner) r.owner = AskingWindow();
+  if (Handler()) return Handler()(r);
+  if (r.kind == DialogRequest::Kind::Message) return ShowMessageBox(r);
+  return fw::RunFileDialog(r);
 }
 
 int MsgBox(const String& text, int buttons, const String& title) {

@@ -7,6 +7,8 @@
 
 #include "runtime/Strings.h"
 
+class Window;
+
 struct DialogRequest {
   enum class Kind { Message, SaveFile, OpenFile };
   Kind kind = Kind::Message;
@@ -17,6 +19,9 @@ struct DialogRequest {
   String suggestedName;  // save dialog: proposed file name
   String filter;         // file dialogs: name filter, e.g. "QMX Files (*.qmx)"
   String defaultSuffix;  // save dialog: added to a name typed without an extension
+  // The window that asked: the dialog is centred on it and belongs to it.  RunDialog fills it
+  // in when it is empty (Nil only while no window is open).
+  ::Window* owner = nullptr;
 };
 
 struct DialogAnswer {

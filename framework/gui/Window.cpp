@@ -19,6 +19,7 @@
 #include "gui/Picture.h"
 #include "gui/PushButton.h"
 #include "gui/detail/Convert.h"
+#include "gui/detail/DesignLook.h"
 #include "gui/detail/Dispatch.h"
 #include "gui/detail/MenuBuilder.h"
 #include "gui/detail/WindowWidget.h"
@@ -80,6 +81,7 @@ void ContentArea::paintEvent(QPaintEvent* e) {
 WindowWidget::WindowWidget(Window& owner) : owner_(owner), content_(new ContentArea(owner, this)) {
   setCentralWidget(content_);
   setAttribute(Qt::WA_DeleteOnClose, false);
+  GiveDesignLook(*this);
 }
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
@@ -93,6 +95,12 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
     e->accept();
   else
     e->ignore();
+}
+
+void WindowWidget::changeEvent(QEvent* e) {
+  static quint64 activations = 0;
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) activatedAt = ++activations;
+  QMainWindow::changeEvent(e);
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {

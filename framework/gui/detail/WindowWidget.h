@@ -28,11 +28,15 @@ class WindowWidget : public QMainWindow {
  public:
   explicit WindowWidget(Window& owner);
   ContentArea* content() const { return content_; }
+  Window& owner() const { return owner_; }
+  // When the window last became the active one (a count, not a time); 0 while it never has.
+  quint64 activatedAt = 0;
   // While set, closeEvent lets the close through without asking the window again.
   bool closingByProgram = false;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:

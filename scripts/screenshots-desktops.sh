@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Screenshots of the editor's windows under several desktops' looks (scripts/screenshots.sh for
+# each), to check that every text fits and reads whatever the desktop's font, scale and theme:
+#   screenshots-desktops.sh [OUT_DIR]   (default: build/screenshots/desktops)
+# GNOME's Cantarell 11 and GTK's "Sans 10" through the GTK platform theme (Debian packages
+# qt6-gtk-platformtheme and fonts-cantarell), KDE's Noto Sans 10 (fonts-noto-core), GTK's
+# Adwaita:dark, each at scale 1 and 2.  A look whose packages are missing is skipped.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$top/build/screenshots/desktops}
+homes=$(mktemp -d)
+trap 'rm -rf "$homes"' EXIT
+
+# A home whose GTK settings name the font.
+gtk_home() {
+  mkdir -p "$homes/$1/.config/gtk-3.0"
+  printf '[Settings]\ngtk-font-name=%s\n' "$2" >"$homes/$1/.config/gtk-3.0/settings.ini"
+  echo "$homes/$1"
+}
+kde_home() {
+  mkdir -p "$homes/$1/.config"
+  printf '[General]\nfont=%s\n' "$2" >"$homes/$1/.config/kdeglobals"
+  echo "$homes/$1"
+}
+has_gtk_theme() { [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ]; }
+has_font() { fc-list : family | grep -qx "$1"; }
+
+shoot() {
+  local name=$1
+  shift
+  for scale in 1 2; do
+    echo "== $name, scale $scale"
+    env "$@" QT_SCALE_FACTOR=$scale XDG_RUNTIME_DIR="$homes" \
+      "$top/scripts/screenshots.sh" "$out/$name-scale$scale"
+  done
+}
+
+if has_gtk_theme && has_font Cantarell; then
+  shoot gtk-cantarell-11 HOME="$(gtk_home cantarell 'Cantarell 11')" QT_QPA_PLATFORMTHEME=gtk3
+fi
+if has_gtk_theme; then
+  shoot gtk-sans-10 HOME="$(gtk_home sans 'Sans 10')" QT_QPA_PLATFORMTHEME=gtk3
+  shoot gtk-adwaita-dark HOME="$(gtk_home dark 'Cantarell 11')" QT_QPA_PLATFORMTHEME=gtk3 \
+    GTK_THEME=Adwaita:dark
+fi
+if has_font 'Noto Sans'; then
+  shoot kde-noto-sans-10 HOME="$(kde_home noto 'Noto Sans,10,-1,5,50,0,0,0,0,0')" \
+    XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+fi
+echo "screenshots in $out"
