@@ -7,6 +7,7 @@
 #include "gui/MainRunLoopBridge.h"
 #include "gui/Window.h"
 #include "gui/detail/Convert.h"
+#include "gui/detail/DesktopIdentity.h"
 #include "gui/detail/MenuBuilder.h"
 #include "runtime/Runtime.h"
 
@@ -23,6 +24,7 @@ struct GuiApplication::Impl {
 
 GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
   QApplication::setApplicationName("Tarrowick Display Editor");
+  fw::ApplyDesktopIdentity();
   // Closing a window is the program's matter (AutoQuit), not the toolkit's.
   QApplication::setQuitOnLastWindowClosed(false);
   fw::InstallKeyStateFilter(impl_->app);
