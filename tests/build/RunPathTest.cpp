@@ -36,7 +36,9 @@ fs::path Resolve(const std::string& element, const fs::path& origin) {
   std::string path = element;
   for (std::string_view name : {"${ORIGIN}", "$ORIGIN"})
     if (path.starts_with(name)) path = origin.string() + path.substr(name.size());
-  return fs::path(path).lexically_normal();
+  fs::path folder = fs::path(path).lexically_normal();
+  // "a/b/.." normalises to "a/", which names the same folder as "a".
+  return folder.has_filename() ? folder : folder.parent_path();
 }
 
 std::vector<std::string> SplitRunPath(std::string_view path) {
