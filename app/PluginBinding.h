@@ -47,19 +47,19 @@ class PluginProperty {
 template <REALPropertyType>
 struct PluginPropertyValue;
 template <>
-struct PluginPropertyValue<REALPropertyType::Integer> {
+struct PluginPropertyValue<REALPropertyType::kInteger> {
   using Type = int32_t;
 };
 template <>
-struct PluginPropertyValue<REALPropertyType::String> {
+struct PluginPropertyValue<REALPropertyType::kString> {
   using Type = String;
 };
 template <>
-struct PluginPropertyValue<REALPropertyType::Dictionary> {
+struct PluginPropertyValue<REALPropertyType::kDictionary> {
   using Type = rt::Ref<rt::Object>;
 };
 #define PLUGIN_PROPERTY(C, name, type, key) \
-  static PluginProperty<PluginPropertyValue<REALPropertyType::type>::Type> name;
+  static PluginProperty<PluginPropertyValue<REALPropertyType::k##type>::Type> name;
 
 extern template class PluginProperty<int32_t>;
 extern template class PluginProperty<String>;

@@ -1,7 +1,6 @@
 // Start-up shared by the preview benchmarks: the offscreen platform unless the environment
 // names another, the runtime, and the pictures that the build draws (or those of the folder
-// that TDE_RESOURCE_DIR names, for a benchmark run from elsewhere); and how they set a row's
-// popups.
+// that the environment's TDE_RESOURCE_DIR names); and how they set a row's popups.
 #pragma once
 
 #include <cstdlib>
@@ -15,8 +14,7 @@ inline void StartPreviewBench(const char* argv0) {
   if (const char* res = std::getenv("TDE_RESOURCE_DIR"))
     rt::SetResourceFolder(res);
   else
-    rt::SetResourceFolder(rt::ExecutableFolder() /
-                          "../stage/share/tarrowick-display-editor/resources");
+    rt::SetResourceFolder(TDE_BUILD_RESOURCE_DIR);
 }
 
 // Selects the popup's row of that text; a text it has no row for leaves it as it is.

@@ -36,7 +36,7 @@ bool AnyRowHasText(Main& window) {
 std::vector<String> RowLines(Main& window) {
   const sign::MessageRows rows = sign::ReadMessageRows(window);
   std::vector<String> lines;
-  for (int i = 0; i < kRowCount; ++i) lines.push_back(MessageLine(i + 1, rows[i]));
+  for (int i = 0; i < kRowCount; ++i) lines.push_back(MessageLine(i + 1, rows[size_t(i)]));
   return lines;
 }
 

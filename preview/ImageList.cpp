@@ -9,7 +9,7 @@ const std::array<rt::Variant, preview::kGlyphCount>& Keys() {
   static const auto keys = [] {
     std::array<rt::Variant, preview::kGlyphCount> k;
     for (int i = 0; i < preview::kGlyphCount; ++i)
-      k[i] = rt::Variant(String(1, char(preview::kFirstGlyphCode + i)));
+      k[size_t(i)] = rt::Variant(String(1, char(preview::kFirstGlyphCode + i)));
     return k;
   }();
   return keys;
@@ -21,7 +21,8 @@ rt::Ref<rt::Dictionary> BuildTable(
     const std::array<preview::PictureAccessor, preview::kGlyphCount>& glyphs) {
   auto table = rt::New<rt::Dictionary>();
   const auto& keys = Keys();
-  for (int i = 0; i < preview::kGlyphCount; ++i) table->Value(keys[i], rt::Variant(glyphs[i]()));
+  for (int i = 0; i < preview::kGlyphCount; ++i)
+    table->Value(keys[size_t(i)], rt::Variant(glyphs[size_t(i)]()));
   return table;
 }
 

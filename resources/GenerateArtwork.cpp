@@ -1,13 +1,14 @@
 // Writes every picture that the program opens from its resource folder: the preview's sign
 // housing and LED board, the two fonts' glyph pictures and the About window's word mark; and,
-// when asked, the program's icon for the desktop's menu.
-// Usage: tde_artwork <output folder> [<icon file>]
+// when asked, the program's icon for the desktop's menus and window lists, at each size asked.
+// Usage: tde_artwork <output folder> [<icon file> <size in pixels>]...
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "DotFont.h"
@@ -30,8 +31,8 @@ bool Write(const QImage& image, const QDir& dir, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: tde_artwork <output folder> [<icon file>]\n");
+  if (argc < 2 || argc % 2 != 0) {
+    std::fprintf(stderr, "usage: tde_artwork <output folder> [<icon file> <size in pixels>]...\n");
     return 2;
   }
   // Text is drawn with the system's fonts, which need a GUI application but no display.
@@ -50,9 +51,14 @@ int main(int argc, char** argv) {
     ok = Write(artwork::GlyphPicture(code, true), dir, QString("b%1.jpg").arg(code)) &&
          Write(artwork::GlyphPicture(code, false), dir, QString("s%1.jpg").arg(code));
   }
-  if (ok && argc == 3) {
-    const QFileInfo icon(QString::fromLocal8Bit(argv[2]));
-    ok = icon.dir().mkpath(".") && Write(artwork::AppIcon(128), icon.dir(), icon.fileName());
+  for (int i = 2; ok && i + 1 < argc; i += 2) {
+    const QFileInfo icon(QString::fromLocal8Bit(argv[i]));
+    const int size = std::atoi(argv[i + 1]);
+    if (size < 16 || size > 1024) {
+      std::fprintf(stderr, "tde_artwork: icon size %s is not between 16 and 1024\n", argv[i + 1]);
+      return 2;
+    }
+    ok = icon.dir().mkpath(".") && Write(artwork::AppIcon(size), icon.dir(), icon.fileName());
   }
   return ok ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a C or C++ source of the repository differs from the .clang-format at its root,
-# and names each such file.
+# and names each such file.  Installs nothing: it needs clang-format (scripts/apt-packages.txt).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
+if ! command -v clang-format >/dev/null; then
+  echo "clang-format is not installed (scripts/install-deps.sh installs it)" >&2
+  exit 1
+fi
 cd "$top"
 bad=()
 while IFS= read -r -d '' f; do

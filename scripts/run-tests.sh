@@ -2,9 +2,12 @@
 # Installs what is missing, builds, and runs every test through CTest.
 #   run-tests.sh            the ordinary build (build/)
 #   run-tests.sh --sanitize the AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/)
-# With TDE_WERROR=ON in the environment (CI) compiler warnings are errors.
+# With TDE_WERROR=ON in the environment (CI) compiler warnings are errors.  Root is used only to
+# install packages; started through sudo, the build and the tests run as $SUDO_USER.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=as-user.sh
+source "$top/scripts/as-user.sh"
 "$top/scripts/install-deps.sh"
 dir="$top/build"
 opts=(-DTDE_WERROR="${TDE_WERROR:-OFF}")
@@ -15,5 +18,5 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS="suppressions=$top/tests/support/lsan.supp"
 fi
-"$top/scripts/build.sh" "$dir" -DTDE_BUILD_TESTS=ON "${opts[@]}"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+as_user "$top/scripts/build.sh" "$dir" -DTDE_BUILD_TESTS=ON "${opts[@]}"
+as_user ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

@@ -20,7 +20,7 @@ void AppendText(std::string& out, std::string_view text) {
 std::string build_protocol(const MessageRows& rows) {
   std::string frame{kStx, '1', 'M'};
   for (int i = 0; i < kRowCount; ++i) {
-    const MessageRow& row = rows[i];
+    const MessageRow& row = rows[size_t(i)];
     if (!row.Enabled()) continue;
     frame += kSoh;
     AppendNumber(frame, i);

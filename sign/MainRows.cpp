@@ -20,7 +20,7 @@ MessageRow ReadMessageRow(Main& w, int i) {
 
 MessageRows ReadMessageRows(Main& w) {
   MessageRows rows;
-  for (int i = 0; i < kRowCount; ++i) rows[i] = ReadMessageRow(w, i);
+  for (int i = 0; i < kRowCount; ++i) rows[size_t(i)] = ReadMessageRow(w, i);
   return rows;
 }
 

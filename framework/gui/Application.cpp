@@ -13,8 +13,9 @@
 #include "gui/detail/MenuBuilder.h"
 #include "runtime/Runtime.h"
 
+// The project's version, from the project() line of the top CMakeLists.txt.
 #ifndef TDE_VERSION
-#define TDE_VERSION "0.0.0"
+#error "TDE_VERSION must come from the build (framework/CMakeLists.txt)"
 #endif
 
 String Application::ShortVersion() const { return TDE_VERSION; }

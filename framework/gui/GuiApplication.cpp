@@ -8,6 +8,7 @@
 #include "gui/Window.h"
 #include "gui/detail/Convert.h"
 #include "gui/detail/DesignLook.h"
+#include "gui/detail/DesktopIdentity.h"
 #include "gui/detail/MenuBuilder.h"
 #include "runtime/Runtime.h"
 
@@ -25,6 +26,7 @@ struct GuiApplication::Impl {
 GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
   QApplication::setApplicationName("Tarrowick Display Editor");
   fw::UseDesignLook(impl_->app);
+  fw::ApplyDesktopIdentity();
   // Closing a window is the program's matter (AutoQuit), not the toolkit's.
   QApplication::setQuitOnLastWindowClosed(false);
   fw::InstallKeyStateFilter(impl_->app);

@@ -52,9 +52,10 @@ struct MainRunLoopBridge::Impl {
     }
     for (const auto& [key, unused] : keep) {
       if (notifiers.count(key)) continue;
-      auto* n = new QSocketNotifier(key.first, key.second);
-      QObject::connect(n, &QSocketNotifier::activated, n, [&bridge] { bridge.Service(); });
-      notifiers[key] = n;
+      auto* notifier = new QSocketNotifier(key.first, key.second);
+      QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                       [&bridge] { bridge.Service(); });
+      notifiers[key] = notifier;
     }
 
     int due = TDERunLoopGetTimeout(main, mode);

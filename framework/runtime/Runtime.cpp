@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "InstallLayout.h"
 #include "runtime/Exceptions.h"
 
 namespace rt {
@@ -142,13 +143,13 @@ std::filesystem::path ExecutableFolder() {
 std::filesystem::path ResourceFolder() {
   auto& s = State();
   if (s.resources) return *s.resources;
-  return ExecutableFolder().parent_path() / "share/tarrowick-display-editor/resources";
+  return (ExecutableFolder() / layout::kResourceFolderFromBin).lexically_normal();
 }
 
 std::filesystem::path PluginFolder() {
   auto& s = State();
   if (s.plugins) return *s.plugins;
-  return ExecutableFolder().parent_path() / "lib/tarrowick-display-editor/plugins";
+  return (ExecutableFolder() / layout::kPluginFolderFromBin).lexically_normal();
 }
 
 void SetResourceFolder(std::filesystem::path folder) { State().resources = std::move(folder); }

@@ -39,7 +39,7 @@ REALproperty PropertyRecord(const char* name, size_t offset) {
 }
 // The property records of a class's list over its instance data struct Data.
 #define PLUGIN_PROPERTY_RECORD(Data, name, type, key) \
-  PropertyRecord<REALPropertyType::type, decltype(Data::name)>(#name, offsetof(Data, name)),
+  PropertyRecord<REALPropertyType::k##type, decltype(Data::name)>(#name, offsetof(Data, name)),
 
 // The record of a class: its name, instance data size, constructor and destructor (null for
 // none), then its lists (empty for none).

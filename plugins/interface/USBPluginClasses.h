@@ -15,24 +15,24 @@
 
 // --- property types ----------------------------------------------------------------------------
 
-enum class REALPropertyType { Integer, String, Dictionary };
+enum class REALPropertyType { kInteger, kString, kDictionary };
 
 // The type name the host reads in a property record, and the field's C type in the instance
 // data, by property type.
 template <REALPropertyType>
 struct REALPropertyField;
 template <>
-struct REALPropertyField<REALPropertyType::Integer> {
+struct REALPropertyField<REALPropertyType::kInteger> {
   using Type = int32_t;
   static constexpr const char* kTypeName = "Integer";
 };
 template <>
-struct REALPropertyField<REALPropertyType::String> {
+struct REALPropertyField<REALPropertyType::kString> {
   using Type = REALstringStruct;
   static constexpr const char* kTypeName = "String";
 };
 template <>
-struct REALPropertyField<REALPropertyType::Dictionary> {
+struct REALPropertyField<REALPropertyType::kDictionary> {
   using Type = REALobjectStruct;
   static constexpr const char* kTypeName = "Dictionary";
 };
@@ -103,8 +103,7 @@ struct REALPropertyField<REALPropertyType::Dictionary> {
     "DeviceName as string, DeviceHandle as integer)",                                              \
     void, (REALobjectStruct, REALobjectStruct, bool, REALstringStruct, REALstringStruct, int32_t))
 
-// --- what the lists give
-// ---------------------------------------------------------------------------
+// --- what the lists give ------------------------------------------------------------------------
 // usbplugin::C::Member::m and usbplugin::C::Row<m>: Function, kDeclaration and kSignature (the
 // class name, ".", the declaration: what the program looks the entry up by); likewise
 // C::Event::e and C::EventRow<e>; C::kProperties, one descriptor per property in record order.
@@ -117,7 +116,7 @@ struct REALPropertyDescriptor {
 
 #define USB_PLUGIN_ENUMERATOR(C, name, ...) name,
 #define USB_PLUGIN_COUNT(...) +1
-#define USB_PLUGIN_PROPERTY_DESCRIPTOR(C, name, type, key) {#name, REALPropertyType::type, key},
+#define USB_PLUGIN_PROPERTY_DESCRIPTOR(C, name, type, key) {#name, REALPropertyType::k##type, key},
 #define USB_PLUGIN_ROW(C, RowTemplate, Enum, name, declaration, result, parameters) \
   template <>                                                                       \
   struct C::RowTemplate<C::Enum::name> {                                            \

@@ -102,9 +102,9 @@ void FillFromProperties(REALobjectStruct node, io_registry_entry_t entry) {
   for (size_t k = 0; k < std::size(Class::kProperties); ++k) {
     const REALPropertyDescriptor& p = Class::kProperties[k];
     if (!p.registryKey) continue;
-    if (p.type == REALPropertyType::Integer)
+    if (p.type == REALPropertyType::kInteger)
       Field<int32_t>(d, MacUSBDeviceProperties[k]) = NumberOf(props.get(), p.registryKey);
-    else if (p.type == REALPropertyType::String)
+    else if (p.type == REALPropertyType::kString)
       Field<REALstringStruct>(d, MacUSBDeviceProperties[k]) =
           StringOf(props.get(), p.registryKey).Detach();
   }
@@ -174,9 +174,9 @@ void MacUSBDeviceDestructor(REALobjectStruct self) {
   DropReference(d->children);
   for (size_t k = 0; k < std::size(Class::kProperties); ++k) {
     const REALproperty& record = MacUSBDeviceProperties[k];
-    if (Class::kProperties[k].type == REALPropertyType::String)
+    if (Class::kProperties[k].type == REALPropertyType::kString)
       DropReference(Field<REALstringStruct>(d, record));
-    else if (Class::kProperties[k].type == REALPropertyType::Dictionary)
+    else if (Class::kProperties[k].type == REALPropertyType::kDictionary)
       DropReference(Field<REALobjectStruct>(d, record));
   }
 }

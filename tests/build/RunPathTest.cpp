@@ -31,6 +31,16 @@ bool IsFixedRunPathElement(std::string_view e) {
   return false;
 }
 
+// The folder that a run path element names for a file in the folder `origin`.
+fs::path Resolve(const std::string& element, const fs::path& origin) {
+  std::string path = element;
+  for (std::string_view name : {"${ORIGIN}", "$ORIGIN"})
+    if (path.starts_with(name)) path = origin.string() + path.substr(name.size());
+  fs::path folder = fs::path(path).lexically_normal();
+  // "a/b/.." normalises to "a/", which names the same folder as "a".
+  return folder.has_filename() ? folder : folder.parent_path();
+}
+
 std::vector<std::string> SplitRunPath(std::string_view path) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -166,11 +176,14 @@ TEST(RunPath, AnElementIsFixedWhenAbsoluteOrFromTheFilesOwnFolder) {
   EXPECT_EQ(SplitRunPath("/a"), (std::vector<std::string>{"/a"}));
 }
 
-TEST(RunPath, TheProgramFindsItsLibraryBesideItsOwnFolder) {
+TEST(RunPath, TheProgramFindsItsLibraryInItsOwnLibraryFolder) {
   auto paths = ReadRunPaths(TDE_SIGNEDITOR);
   ASSERT_TRUE(paths);
   EXPECT_TRUE(paths->rpath.empty());
-  EXPECT_EQ(paths->runpath, (std::vector<std::string>{"$ORIGIN/../lib"}));
+  ASSERT_EQ(paths->runpath.size(), 1u);
+  const fs::path stage = fs::path(TDE_SIGNEDITOR).parent_path().parent_path();
+  EXPECT_EQ(Resolve(paths->runpath[0], fs::path(TDE_SIGNEDITOR).parent_path()),
+            (stage / TDE_LIB_SUBDIR).lexically_normal());
   EXPECT_FALSE(ReadRunPaths(TDE_BUILD_DIR "/CMakeCache.txt")) << "a text file is no ELF file";
 }
 
@@ -189,16 +202,27 @@ TEST(RunPath, EveryElfFileOfTheInstallationIsFixed) {
   auto seen = CheckEveryElfUnder(prefix.path());
   EXPECT_EQ(seen, (std::set<std::string>{"signeditor", "remote-sim", "libtde_platform.so",
                                          "usbtree.so", "usbnotify.so"}));
-  auto program = ReadRunPaths(prefix.path() / "bin/signeditor");
-  ASSERT_TRUE(program);
-  EXPECT_EQ(program->runpath, (std::vector<std::string>{"$ORIGIN/../lib"}));
-  auto plugin = ReadRunPaths(prefix.path() / "lib/tarrowick-display-editor/plugins/usbtree.so");
-  ASSERT_TRUE(plugin);
-  EXPECT_EQ(plugin->runpath, (std::vector<std::string>{"$ORIGIN/../.."}));
+  // The program and its plug-ins find our library in the program's own library folder, and
+  // nothing of ours lies in the system's public library folder.
+  const fs::path ownLibs = (prefix.path() / TDE_LIB_SUBDIR).lexically_normal();
+  EXPECT_TRUE(fs::is_regular_file(ownLibs / "libtde_platform.so"));
+  EXPECT_FALSE(fs::exists(ownLibs.parent_path() / "libtde_platform.so"));
+  for (const fs::path& file :
+       {prefix.path() / "bin/signeditor", prefix.path() / TDE_PLUGIN_SUBDIR / "usbtree.so",
+        prefix.path() / TDE_PLUGIN_SUBDIR / "usbnotify.so"}) {
+    auto paths = ReadRunPaths(file);
+    ASSERT_TRUE(paths) << file;
+    ASSERT_EQ(paths->runpath.size(), 1u) << file;
+    EXPECT_EQ(Resolve(paths->runpath[0], file.parent_path()), ownLibs) << file;
+  }
 
-  for (const char* file : {"share/applications/tarrowick-display-editor.desktop",
-                           "share/icons/hicolor/128x128/apps/tarrowick-display-editor.png",
-                           "lib/udev/rules.d/70-tarrowick-display-editor.rules",
-                           "share/tarrowick-display-editor/resources/ZQ_Logo_sm.png"})
+  std::vector<std::string> files = {"share/applications/tarrowick-display-editor.desktop",
+                                    "share/metainfo/example.tarrowick.DisplayEditor.metainfo.xml",
+                                    "lib/udev/rules.d/70-tarrowick-display-editor.rules",
+                                    "share/tarrowick-display-editor/resources/ZQ_Logo_sm.png"};
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                    "/apps/tarrowick-display-editor.png");
+  for (const auto& file : files)
     EXPECT_TRUE(fs::is_regular_file(prefix.path() / file)) << file << " is not installed";
 }

@@ -1,0 +1,23 @@
+# Every library and tool that the build takes from the system, looked up once here; the folders
+# use the imported targets and paths below.
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TDE_UDEV REQUIRED IMPORTED_TARGET GLOBAL libudev)
+# The plug-ins' digests: GLib's SHA-256.
+pkg_check_modules(TDE_GLIB REQUIRED IMPORTED_TARGET GLOBAL glib-2.0)
+# remote-sim runs the editor beside an emulated adapter; tests and benchmarks build testbeds.
+pkg_check_modules(TDE_UMOCKDEV REQUIRED IMPORTED_TARGET GLOBAL umockdev-1.0)
+
+if(TDE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  find_program(TDE_XVFB_RUN xvfb-run REQUIRED)
+  find_program(TDE_SOCAT socat REQUIRED)
+  find_program(TDE_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+  find_program(TDE_APPSTREAMCLI appstreamcli REQUIRED)
+endif()
+
+if(TDE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+  # The USB benchmark starts itself again with umockdev's preload library in front.
+  find_library(TDE_UMOCKDEV_PRELOAD NAMES libumockdev-preload.so.0 umockdev-preload REQUIRED)
+endif()
