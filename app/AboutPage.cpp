@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/Resources.h"
-#include "gui/Application.h"
+#include "gui/ShowURL.h"
 
 namespace {
 

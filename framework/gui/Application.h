@@ -27,8 +27,3 @@ class Application : public rt::Object {
 // Closes every window (each may refuse through CancelClose) and ends the event loop with the
 // given exit status.
 void Quit(int status = 0);
-
-// Opens a web address in the user's browser.  A test installs a handler that records it.
-#include <functional>
-void ShowURL(const String& url);
-void SetShowURLHandler(std::function<void(const String&)> handler);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "gui/Graphics.h"
 #include "gui/Picture.h"
 #include "gui/detail/Dispatch.h"
 

@@ -6,15 +6,12 @@
 #include "gui/Dialogs.h"
 #include "gui/MainRunLoopBridge.h"
 #include "gui/Window.h"
+#include "gui/detail/ClosedWindows.h"
 #include "gui/detail/Convert.h"
 #include "gui/detail/DesignLook.h"
 #include "gui/detail/DesktopIdentity.h"
-#include "gui/detail/MenuBuilder.h"
+#include "gui/detail/KeyStateFilter.h"
 #include "runtime/Runtime.h"
-
-namespace fw {
-void InstallKeyStateFilter(QApplication& app);
-}
 
 struct GuiApplication::Impl {
   Impl(int& argc, char** argv) : app(argc, argv) {}

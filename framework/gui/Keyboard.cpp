@@ -5,7 +5,8 @@
 #include <set>
 
 #include "gui/detail/CommandKey.h"
-#include "gui/detail/Dispatch.h"
+#include "gui/detail/ControlEvents.h"
+#include "gui/detail/KeyStateFilter.h"
 #include "runtime/KeyCodes.h"
 
 namespace fw {

@@ -9,7 +9,7 @@
 #include "app/AboutPage.h"
 #include "app/App.h"
 #include "app/Main.h"
-#include "gui/Application.h"
+#include "gui/ShowURL.h"
 
 namespace {
 

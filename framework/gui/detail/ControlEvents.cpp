@@ -1,4 +1,6 @@
 // Mouse enter, exit and press of every control, raised through one event filter.
+#include "gui/detail/ControlEvents.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QObject>
@@ -6,7 +8,6 @@
 
 #include "gui/Control.h"
 #include "gui/detail/Dispatch.h"
-#include "gui/detail/WindowWidget.h"
 
 namespace fw {
 namespace {

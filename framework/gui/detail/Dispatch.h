@@ -13,8 +13,4 @@ bool Dispatch(F&& fn) {
   return rt::_CallFunctionWithExceptionHandling(std::function<void()>(std::forward<F>(fn)));
 }
 
-// The mouse press being dispatched, for IsContextualClick.
-void SetContextualClick(bool contextual);
-bool ContextualClick();
-
 }  // namespace fw

@@ -44,8 +44,4 @@ class WindowWidget : public QMainWindow {
   ContentArea* content_;
 };
 
-// Lets the widget of a control raise the control's MouseEnter, MouseExit and MouseDown, through
-// the one event filter that every control shares.  Always true.
-bool InstallControlEvents(QWidget* widget);
-
 }  // namespace fw

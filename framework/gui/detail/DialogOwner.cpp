@@ -1,0 +1,43 @@
+// The window that a dialog belongs to, and the dialog's ties to it.
+#include "gui/detail/DialogOwner.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "gui/Window.h"
+#include "gui/detail/WindowWidget.h"
+
+namespace fw {
+
+QWidget* DialogParent(const DialogRequest& request) {
+  QWidget* parent = request.owner ? request.owner->_Widget() : nullptr;
+  return parent && !request.owner->IsClosed() ? parent : nullptr;
+}
+
+void PrepareDialog(QWidget& dialog) {
+  // The dialog takes the look of the window it belongs to, as the controls of that window do.
+  dialog.setAttribute(Qt::WA_WindowPropagation);
+}
+
+// The program's window that a dialog belongs to: the active one (or the one under the active
+// dialog), else the one that was active last, else the newest that shows.  Right after a file
+// dialog has gone no window is active until the desktop activates one again.
+::Window* AskingWindow() {
+  for (QWidget* w = QApplication::activeWindow(); w;
+       w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+    auto* ww = dynamic_cast<WindowWidget*>(w);
+    if (ww && !ww->owner().IsClosed()) return &ww->owner();
+  }
+  ::Window* chosen = nullptr;
+  quint64 latest = 0;
+  for (::Window* w : ::Window::OpenWindows()) {
+    if (!w->_Widget()->isVisible()) continue;
+    if (!chosen || w->_Widget()->activatedAt >= latest) {
+      chosen = w;
+      latest = w->_Widget()->activatedAt;
+    }
+  }
+  return chosen;
+}
+
+}  // namespace fw

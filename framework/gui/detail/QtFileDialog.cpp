@@ -1,0 +1,38 @@
+// The real save and open dialogs that answer the dialog seam when no test does.
+#include "gui/detail/QtFileDialog.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+#include "gui/detail/Convert.h"
+#include "gui/detail/DialogOwner.h"
+
+namespace fw {
+
+DialogAnswer RunFileDialog(const DialogRequest& r) {
+  // Qt's own dialog has no place for a prompt; the title bar carries it when there is no title.
+  const String& caption = r.title.empty() ? r.text : r.title;
+  // On the heap and watched, as a message box: its window may go while it waits.
+  QPointer<QFileDialog> dialog =
+      new QFileDialog(DialogParent(r), Q(caption), Q(r.initialFolder), Q(r.filter));
+  PrepareDialog(*dialog);
+  if (r.kind == DialogRequest::Kind::SaveFile) {
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!r.title.empty() && !r.text.empty()) dialog->setLabelText(QFileDialog::FileName, Q(r.text));
+    if (!r.defaultSuffix.empty()) dialog->setDefaultSuffix(Q(r.defaultSuffix));
+    if (!r.suggestedName.empty()) dialog->selectFile(Q(r.suggestedName));
+  } else {
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+  }
+  DialogAnswer a;
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  if (dialog && accepted && !dialog->selectedFiles().isEmpty())
+    a.path = S(dialog->selectedFiles().first());
+  delete dialog;
+  return a;
+}
+
+}  // namespace fw
