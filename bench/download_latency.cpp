@@ -61,7 +61,7 @@ void BM_DownloadPressToLastByte(benchmark::State& state) {
     w.Txt_Msg(i).SetText(i < rows ? "ABCDEFGHIJKLMNOPQRSTUVWXY" : "");
     w.Chk_Msg(i).SetState(i < rows ? 1 : 0);
   }
-  w.Serial1().SetSerialPort(SerialPortInfo::_FromEntry({"bench", far.SlavePath(), "", ""}));
+  w.Serial1().SetSerialPort(SerialPortInfo::FromEntry({"bench", far.SlavePath(), "", ""}));
   if (!w.Serial1().Open()) {
     state.SkipWithError("the pseudo-terminal did not open");
     return;
@@ -98,6 +98,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  Window::_DestroyAll();
+  Window::DestroyAll();
   return 0;
 }

@@ -187,7 +187,7 @@ const std::array<PictureAccessor, kGlyphCount>& SmallFontGlyphs() {
   return table;
 }
 
-void _ForgetKeptPictures() {
+void ForgetKeptPictures() {
   SignBodyResource().Forget();
   BackgroundResource().Forget();
   ForgetGlyphs<'b'>(std::make_integer_sequence<int, kGlyphCount>());

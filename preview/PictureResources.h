@@ -149,6 +149,6 @@ const std::array<PictureAccessor, kGlyphCount>& SmallFontGlyphs();
 
 // Empties every resource above, so that the next use opens its file again.  For tests, each of
 // which starts from a program that has opened no picture yet; the program never forgets one.
-void _ForgetKeptPictures();
+void ForgetKeptPictures();
 
 }  // namespace preview

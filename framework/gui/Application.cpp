@@ -39,7 +39,7 @@ void Quit(int status) {
   for (;;) {
     auto windows = Window::OpenWindows();
     if (windows.empty()) break;
-    if (!windows.back()->_CloseRequested(true)) return;
+    if (!windows.back()->CloseRequested(true)) return;
   }
   rt::RuntimeQuit(status);
 }

@@ -17,8 +17,8 @@ class CanvasWidget : public QWidget {
   // it, so the toolkit need not paint the window below the canvas first.
   void FollowBackdrop() {
     const auto bd = owner->Backdrop();
-    const bool covers =
-        bd && !bd->_Image().hasAlphaChannel() && bd->Width() >= width() && bd->Height() >= height();
+    const bool covers = bd && !bd->NativeImage().hasAlphaChannel() && bd->Width() >= width() &&
+                        bd->Height() >= height();
     setAttribute(Qt::WA_OpaquePaintEvent, covers);
   }
 
@@ -29,7 +29,7 @@ class CanvasWidget : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    if (auto bd = owner->Backdrop()) painter.drawImage(0, 0, bd->_Image());
+    if (auto bd = owner->Backdrop()) painter.drawImage(0, 0, bd->NativeImage());
     if (owner->Paint) {
       Graphics g(&painter, width(), height());
       Dispatch([&] { owner->Paint(*owner, g); });
@@ -40,7 +40,7 @@ class CanvasWidget : public QWidget {
 }  // namespace fw
 
 Canvas::Canvas(int index) : RectControl(new fw::CanvasWidget, index) {
-  static_cast<fw::CanvasWidget*>(_Widget())->owner = this;
+  static_cast<fw::CanvasWidget*>(NativeWidget())->owner = this;
 }
 
 Canvas::~Canvas() = default;
@@ -49,6 +49,6 @@ rt::Ref<Picture> Canvas::Backdrop() const { return backdrop_; }
 
 void Canvas::SetBackdrop(rt::Ref<Picture> p) {
   backdrop_ = std::move(p);
-  static_cast<fw::CanvasWidget*>(_Widget())->FollowBackdrop();
+  static_cast<fw::CanvasWidget*>(NativeWidget())->FollowBackdrop();
   Invalidate();
 }

@@ -12,20 +12,20 @@ Qt::CheckState ToQt(int s) {
 }  // namespace
 
 CheckBox::CheckBox(int index) : RectControl(new QCheckBox, index) {
-  auto* box = static_cast<QCheckBox*>(_Widget());
+  auto* box = static_cast<QCheckBox*>(NativeWidget());
   // A click by the user: the state has changed, raise Action.
   QObject::connect(box, &QCheckBox::clicked, box, [this] {
     if (Action) fw::Dispatch([this] { Action(*this); });
   });
 }
 
-String CheckBox::Caption() const { return fw::S(static_cast<QCheckBox*>(_Widget())->text()); }
+String CheckBox::Caption() const { return fw::S(static_cast<QCheckBox*>(NativeWidget())->text()); }
 void CheckBox::SetCaption(const String& c) {
-  static_cast<QCheckBox*>(_Widget())->setText(fw::Q(c));
+  static_cast<QCheckBox*>(NativeWidget())->setText(fw::Q(c));
 }
 
 int CheckBox::State() const {
-  switch (static_cast<QCheckBox*>(_Widget())->checkState()) {
+  switch (static_cast<QCheckBox*>(NativeWidget())->checkState()) {
     case Qt::Checked:
       return 1;
     case Qt::PartiallyChecked:
@@ -37,7 +37,7 @@ int CheckBox::State() const {
 
 void CheckBox::SetState(int s) {
   if (s == State()) return;
-  auto* box = static_cast<QCheckBox*>(_Widget());
+  auto* box = static_cast<QCheckBox*>(NativeWidget());
   box->setTristate(s == 2 || box->isTristate());
   box->setCheckState(ToQt(s));
   if (Action) Action(*this);

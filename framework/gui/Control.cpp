@@ -27,7 +27,7 @@ RectControl::~RectControl() {
   delete widget_->widget.data();
 }
 
-QWidget* RectControl::_Widget() const { return widget_->widget.data(); }
+QWidget* RectControl::NativeWidget() const { return widget_->widget.data(); }
 
 void RectControl::SetBounds(int left, int top, int width, int height) {
   left_ = curLeft_ = left;
@@ -35,9 +35,9 @@ void RectControl::SetBounds(int left, int top, int width, int height) {
   width_ = curWidth_ = width;
   height_ = curHeight_ = height;
   if (auto* w = Window())
-    w->_ApplyLocks();
+    w->ApplyLocks();
   else
-    _Widget()->setGeometry(left, top, width, height);
+    NativeWidget()->setGeometry(left, top, width, height);
 }
 
 void RectControl::SetLocks(bool left, bool top, bool right, bool bottom) {
@@ -49,17 +49,17 @@ void RectControl::SetLocks(bool left, bool top, bool right, bool bottom) {
 
 void RectControl::SetInitialParent(const String& groupBoxName) {
   parentName_ = groupBoxName;
-  if (auto* w = Window()) w->_ApplyLocks();
+  if (auto* w = Window()) w->ApplyLocks();
 }
 
-bool RectControl::Visible() const { return !_Widget()->isHidden(); }
-void RectControl::SetVisible(bool v) { _Widget()->setVisible(v); }
-bool RectControl::Enabled() const { return _Widget()->isEnabled(); }
-void RectControl::SetEnabled(bool e) { _Widget()->setEnabled(e); }
+bool RectControl::Visible() const { return !NativeWidget()->isHidden(); }
+void RectControl::SetVisible(bool v) { NativeWidget()->setVisible(v); }
+bool RectControl::Enabled() const { return NativeWidget()->isEnabled(); }
+void RectControl::SetEnabled(bool e) { NativeWidget()->setEnabled(e); }
 
 void RectControl::SetHelpTag(const String& tag) {
   helpTag_ = tag;
-  _Widget()->setToolTip(QString::fromUtf8(tag.c_str()));
+  NativeWidget()->setToolTip(QString::fromUtf8(tag.c_str()));
 }
 
 namespace {
@@ -80,8 +80,8 @@ Qt::CursorShape ShapeOf(MouseCursor c) {
 
 void RectControl::SetMouseCursor(MouseCursor c) {
   cursor_ = c;
-  _Widget()->setCursor(ShapeOf(c));
+  NativeWidget()->setCursor(ShapeOf(c));
 }
 
-void RectControl::Refresh() { _Widget()->repaint(); }
-void RectControl::Invalidate() { _Widget()->update(); }
+void RectControl::Refresh() { NativeWidget()->repaint(); }
+void RectControl::Invalidate() { NativeWidget()->update(); }

@@ -93,7 +93,7 @@ class RectControl : public Control {
 
   // The widget behind the control; only the framework uses it.  Null once the window has
   // destroyed its widgets.
-  QWidget* _Widget() const;
+  QWidget* NativeWidget() const;
 
  protected:
   explicit RectControl(QWidget* widget, int index = -1);

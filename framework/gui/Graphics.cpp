@@ -12,7 +12,7 @@ Graphics::~Graphics() = default;
 
 void Graphics::DrawPicture(const Picture* picture, int x, int y) {
   if (!picture || !painter_) return;
-  painter_->drawImage(x, y, picture->_Image());
+  painter_->drawImage(x, y, picture->NativeImage());
 }
 
 void Graphics::DrawPicture(const Picture* picture, int x, int y, int destWidth, int destHeight,
@@ -20,9 +20,9 @@ void Graphics::DrawPicture(const Picture* picture, int x, int y, int destWidth, 
   if (!picture || !painter_) return;
   const QRect source(sourceX, sourceY, sourceWidth, sourceHeight);
   if (destWidth == sourceWidth && destHeight == sourceHeight)
-    painter_->drawImage(QPoint(x, y), picture->_Image(), source);
+    painter_->drawImage(QPoint(x, y), picture->NativeImage(), source);
   else
-    painter_->drawImage(QRect(x, y, destWidth, destHeight), picture->_Image(), source);
+    painter_->drawImage(QRect(x, y, destWidth, destHeight), picture->NativeImage(), source);
 }
 
 void Graphics::FillRect(int x, int y, int w, int h) {

@@ -40,5 +40,5 @@ GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<
 GuiApplication::~GuiApplication() {
   rt::SetEventLoop({});
   // Windows go before the toolkit does.
-  Window::_DestroyAll();
+  Window::DestroyAll();
 }

@@ -5,7 +5,7 @@
 #include "gui/detail/Convert.h"
 
 Label::Label(int index) : RectControl(new QLabel, index) {
-  auto* l = static_cast<QLabel*>(_Widget());
+  auto* l = static_cast<QLabel*>(NativeWidget());
   l->setTextFormat(Qt::PlainText);
   l->setWordWrap(false);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -20,40 +20,40 @@ void Label::SetText(const String& t) {
   text_ = t;
   String shown = DisplayedText();
   // Carriage returns end lines, as the program writes them.
-  static_cast<QLabel*>(_Widget())->setText(fw::Q(ReplaceAll(shown, "\r", "\n")));
+  static_cast<QLabel*>(NativeWidget())->setText(fw::Q(ReplaceAll(shown, "\r", "\n")));
 }
 
 void Label::SetTextColor(Color c) {
   color_ = c;
-  QPalette pal = _Widget()->palette();
+  QPalette pal = NativeWidget()->palette();
   pal.setColor(QPalette::WindowText, fw::QC(c));
-  _Widget()->setPalette(pal);
+  NativeWidget()->setPalette(pal);
 }
 
-bool Label::Bold() const { return _Widget()->font().bold(); }
+bool Label::Bold() const { return NativeWidget()->font().bold(); }
 void Label::SetBold(bool b) {
-  QFont f = _Widget()->font();
+  QFont f = NativeWidget()->font();
   f.setBold(b);
-  _Widget()->setFont(f);
+  NativeWidget()->setFont(f);
 }
-bool Label::Underline() const { return _Widget()->font().underline(); }
+bool Label::Underline() const { return NativeWidget()->font().underline(); }
 void Label::SetUnderline(bool u) {
-  QFont f = _Widget()->font();
+  QFont f = NativeWidget()->font();
   f.setUnderline(u);
-  _Widget()->setFont(f);
+  NativeWidget()->setFont(f);
 }
-bool Label::Italic() const { return _Widget()->font().italic(); }
+bool Label::Italic() const { return NativeWidget()->font().italic(); }
 void Label::SetItalic(bool i) {
-  QFont f = _Widget()->font();
+  QFont f = NativeWidget()->font();
   f.setItalic(i);
-  _Widget()->setFont(f);
+  NativeWidget()->setFont(f);
 }
 
 void Label::SetTextAlign(int align) {
   Qt::Alignment h = Qt::AlignLeft;
   if (align == 2) h = Qt::AlignHCenter;
   if (align == 3) h = Qt::AlignRight;
-  static_cast<QLabel*>(_Widget())->setAlignment(h | Qt::AlignTop);
+  static_cast<QLabel*>(NativeWidget())->setAlignment(h | Qt::AlignTop);
 }
 
-void Label::SetMultiline(bool m) { static_cast<QLabel*>(_Widget())->setWordWrap(m); }
+void Label::SetMultiline(bool m) { static_cast<QLabel*>(NativeWidget())->setWordWrap(m); }

@@ -33,7 +33,7 @@ class Picture : public rt::Object {
   // Tests watch the files that _OpenFromApp opens.
   static void SetOpenObserver(std::function<void(const String& fileName)> observer);
 
-  const QImage& _Image() const { return *image_; }
+  const QImage& NativeImage() const { return *image_; }
 
  private:
   explicit Picture(std::unique_ptr<QImage> image);

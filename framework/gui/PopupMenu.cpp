@@ -8,7 +8,7 @@
 #include "runtime/Exceptions.h"
 
 namespace {
-QComboBox* Box(const PopupMenu* p) { return static_cast<QComboBox*>(p->_Widget()); }
+QComboBox* Box(const PopupMenu* p) { return static_cast<QComboBox*>(p->NativeWidget()); }
 }  // namespace
 
 PopupMenu::PopupMenu(int index) : RectControl(new QComboBox, index) {

@@ -6,19 +6,21 @@
 #include "gui/detail/Dispatch.h"
 
 PushButton::PushButton(int index) : RectControl(new QPushButton, index) {
-  auto* b = static_cast<QPushButton*>(_Widget());
+  auto* b = static_cast<QPushButton*>(NativeWidget());
   b->setAutoDefault(false);
   QObject::connect(b, &QPushButton::clicked, b, [this] { fw::Dispatch([this] { Push(); }); });
 }
 
-String PushButton::Caption() const { return fw::S(static_cast<QPushButton*>(_Widget())->text()); }
+String PushButton::Caption() const {
+  return fw::S(static_cast<QPushButton*>(NativeWidget())->text());
+}
 void PushButton::SetCaption(const String& c) {
-  static_cast<QPushButton*>(_Widget())->setText(fw::Q(c));
+  static_cast<QPushButton*>(NativeWidget())->setText(fw::Q(c));
 }
 
 void PushButton::SetDefault(bool d) {
   default_ = d;
-  static_cast<QPushButton*>(_Widget())->setDefault(d);
+  static_cast<QPushButton*>(NativeWidget())->setDefault(d);
 }
 
 void PushButton::SetCancel(bool c) { cancel_ = c; }

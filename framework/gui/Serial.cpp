@@ -39,14 +39,14 @@ tcflag_t SizeFor(int code) {
 
 }  // namespace
 
-rt::Ref<SerialPortInfo> SerialPortInfo::_FromEntry(io::SerialPortEntry entry) {
+rt::Ref<SerialPortInfo> SerialPortInfo::FromEntry(io::SerialPortEntry entry) {
   return rt::Ref<SerialPortInfo>::Adopt(new SerialPortInfo(std::move(entry)));
 }
 
 rt::Ref<SerialPortInfo> System::SerialPort(const String& name) {
   auto entry = io::FindSerialPort(name);
   if (!entry) return nullptr;
-  return SerialPortInfo::_FromEntry(std::move(*entry));
+  return SerialPortInfo::FromEntry(std::move(*entry));
 }
 
 int System::SerialPortCount() { return static_cast<int>(io::EnumerateSerialPorts().size()); }

@@ -26,7 +26,7 @@ class SerialPortInfo : public rt::Object {
 
   // Framework and tests only: a port for a device that udev does not list (one end of a
   // pseudo-terminal pair in tests).
-  static rt::Ref<SerialPortInfo> _FromEntry(io::SerialPortEntry entry);
+  static rt::Ref<SerialPortInfo> FromEntry(io::SerialPortEntry entry);
 
  private:
   explicit SerialPortInfo(io::SerialPortEntry entry) : entry_(std::move(entry)) {}

@@ -10,7 +10,7 @@
 #include "runtime/ControlCharacters.h"
 
 namespace {
-fw::LineEdit* Edit(const TextField* f) { return static_cast<fw::LineEdit*>(f->_Widget()); }
+fw::LineEdit* Edit(const TextField* f) { return static_cast<fw::LineEdit*>(f->NativeWidget()); }
 }  // namespace
 
 TextField::TextField(int index) : RectControl(new fw::LineEdit, index) {
@@ -82,7 +82,7 @@ void TextField::Cut() {
   if (!e->isReadOnly()) e->del();
 }
 
-void TextField::Paste() { _EnterText(fw::S(QApplication::clipboard()->text())); }
+void TextField::Paste() { EnterText(fw::S(QApplication::clipboard()->text())); }
 
 String TextField::Masked(const String& text) const {
   if (mask_ != ">") return text;
@@ -91,12 +91,12 @@ String TextField::Masked(const String& text) const {
   return out;
 }
 
-void TextField::_EnterText(const String& entered) {
+void TextField::EnterText(const String& entered) {
   // A paste or an input method may carry control characters that no key would type.
   Insert(Masked(WithoutControlCharacters(entered)));
 }
 
-void TextField::_EnterTab() { Insert("\t"); }
+void TextField::EnterTab() { Insert("\t"); }
 
 void TextField::Insert(String t) {
   auto* e = Edit(this);

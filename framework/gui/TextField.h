@@ -56,9 +56,9 @@ class TextField : public RectControl {
 
   // Text the user enters (typed, pasted or composed): the mask and the limit apply here, and
   // control characters never enter.
-  void _EnterText(const String& entered);
+  void EnterText(const String& entered);
   // The Tab key in a field that accepts tabs: the one control character that enters.
-  void _EnterTab();
+  void EnterTab();
 
  private:
   void Insert(String t);

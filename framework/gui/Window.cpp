@@ -44,7 +44,7 @@ void Window::Constructor(std::unique_ptr<Window> owned) {
   if (w.events.CreateControls) w.events.CreateControls();
   if (w.events.AddMenuHandlers) w.events.AddMenuHandlers(w);
   w.constructed_ = true;
-  w._ApplyLocks();
+  w.ApplyLocks();
   w.ApplyTabOrder();
   if (w.visible_) w.Show();
   for (auto& c : w.controls_)
@@ -65,12 +65,12 @@ std::vector<Window*> Window::OpenWindows() {
   return out;
 }
 
-void Window::_DestroyAll() {
+void Window::DestroyAll() {
   for (Window* w : OpenWindows()) w->Destroy();
   fw::DestroyClosedWindowsNow();
 }
 
-QWidget* Window::_ContentArea() const { return widget_->content(); }
+QWidget* Window::NativeContentArea() const { return widget_->content(); }
 
 int Window::Width() const { return constructed_ ? widget_->content()->width() : designW_; }
 int Window::Height() const { return constructed_ ? widget_->content()->height() : designH_; }
@@ -127,7 +127,8 @@ void Window::SetBackColor(Color c) {
 
 void Window::SetBackdrop(rt::Ref<Picture> picture) {
   backdrop_ = std::move(picture);
-  widget_->content()->backdrop = backdrop_ ? QPixmap::fromImage(backdrop_->_Image()) : QPixmap();
+  widget_->content()->backdrop =
+      backdrop_ ? QPixmap::fromImage(backdrop_->NativeImage()) : QPixmap();
   widget_->content()->update();
 }
 rt::Ref<Picture> Window::Backdrop() const { return backdrop_; }
@@ -159,9 +160,9 @@ void Window::Show() {
   widget_->activateWindow();
 }
 
-bool Window::Close() { return _CloseRequested(false); }
+bool Window::Close() { return CloseRequested(false); }
 
-bool Window::_CloseRequested(bool appQuitting) {
+bool Window::CloseRequested(bool appQuitting) {
   if (closed_) return true;
   if (closing_) return false;
   bool refuse = false;
@@ -194,12 +195,12 @@ void Window::AddControlImpl(std::unique_ptr<Control> c, const String& name) {
   c->name_ = name;
   c->window_ = this;
   if (auto* rc = dynamic_cast<RectControl*>(c.get())) {
-    rc->_Widget()->setParent(widget_->content());
-    fw::InstallControlEvents(rc->_Widget());
-    rc->_Widget()->show();
+    rc->NativeWidget()->setParent(widget_->content());
+    fw::InstallControlEvents(rc->NativeWidget());
+    rc->NativeWidget()->show();
   }
   controls_.push_back(std::move(c));
-  _ApplyLocks();
+  ApplyLocks();
 }
 
 Control* Window::_ControlByName(const String& name) const {
@@ -218,7 +219,7 @@ void Window::_AddMenuHandler(const String& itemName, std::function<bool()> handl
   menuHandlers_[itemName] = std::move(handler);
 }
 
-bool Window::_RunMenuHandler(const String& itemName) {
+bool Window::RunMenuHandler(const String& itemName) {
   auto it = menuHandlers_.find(itemName);
   if (it == menuHandlers_.end()) return false;
   it->second();

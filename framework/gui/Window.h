@@ -50,7 +50,7 @@ class Window {
   // Every open window, oldest first (borrowed).
   static std::vector<Window*> OpenWindows();
   // Destroys every window without raising its events (the end of the run, or of a test).
-  static void _DestroyAll();
+  static void DestroyAll();
 
   const String& ClassName() const { return className_; }
 
@@ -119,7 +119,7 @@ class Window {
   // Menu handlers by menu-item name; the result goes back to the menu dispatch.
   void _AddMenuHandler(const String& itemName, std::function<bool()> handler);
   // Runs the handler registered under the item name; false when there is none.
-  bool _RunMenuHandler(const String& itemName);
+  bool RunMenuHandler(const String& itemName);
 
   // The window's events; a subclass binds its handlers in its constructor.
   struct Events {
@@ -133,12 +133,12 @@ class Window {
   Events events;
 
   // The framework's widget of the window (content area inside); only the framework uses it.
-  fw::WindowWidget* _Widget() const { return widget_; }
-  QWidget* _ContentArea() const;
+  fw::WindowWidget* NativeWidget() const { return widget_; }
+  QWidget* NativeContentArea() const;
   // Follows the lock rule for the content area's present size.
-  void _ApplyLocks();
+  void ApplyLocks();
   // Called by the framework when the user closes the window through its close box.
-  bool _CloseRequested(bool appQuitting);
+  bool CloseRequested(bool appQuitting);
 
  private:
   static void Constructor(std::unique_ptr<Window> w);

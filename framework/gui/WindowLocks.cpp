@@ -16,7 +16,7 @@ namespace {
 GroupBox* ContainerOf(const Window& w, const RectControl& rc) {
   if (rc.InitialParent().empty()) return nullptr;
   auto* box = dynamic_cast<GroupBox*>(w._ControlByName(rc.InitialParent()));
-  return box && box != &rc && box->_Widget() ? box : nullptr;
+  return box && box != &rc && box->NativeWidget() ? box : nullptr;
 }
 
 // The window's controls with a place, each after the group boxes around it and otherwise in
@@ -26,7 +26,7 @@ std::vector<RectControl*> ContainersFirst(const Window& w) {
   const size_t most = w.Controls().size();
   for (auto& c : w.Controls()) {
     auto* rc = dynamic_cast<RectControl*>(c.get());
-    if (!rc || !rc->_Widget()) continue;  // its widget has gone with the window's
+    if (!rc || !rc->NativeWidget()) continue;  // its widget has gone with the window's
     size_t depth = 0;
     for (GroupBox* box = ContainerOf(w, *rc); box && depth <= most; box = ContainerOf(w, *box))
       ++depth;
@@ -42,7 +42,7 @@ std::vector<RectControl*> ContainersFirst(const Window& w) {
 
 }  // namespace
 
-void Window::_ApplyLocks() {
+void Window::ApplyLocks() {
   auto* content = widget_->content();
   const int dw = content->width() - designW_;
   const int dh = content->height() - designH_;
@@ -58,7 +58,7 @@ void Window::_ApplyLocks() {
       cdy = box->curHeight_ - box->height_;
       ox = box->curLeft_ - box->left_;
       oy = box->curTop_ - box->top_;
-      parentWidget = box->_Widget();
+      parentWidget = box->NativeWidget();
       px = box->curLeft_;
       py = box->curTop_;
     }
@@ -76,7 +76,7 @@ void Window::_ApplyLocks() {
     rc->curTop_ = top;
     rc->curWidth_ = width;
     rc->curHeight_ = height;
-    QWidget* widget = rc->_Widget();
+    QWidget* widget = rc->NativeWidget();
     if (widget->parentWidget() != parentWidget) {
       const bool hidden = widget->isHidden();
       widget->setParent(parentWidget);

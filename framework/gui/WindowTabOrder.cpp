@@ -21,8 +21,8 @@ void Window::ApplyTabOrder() {
     for (auto* rc : level) {
       if (dynamic_cast<GroupBox*>(rc))
         visit(rc->Name());
-      else if (rc->_Widget()->focusPolicy() != Qt::NoFocus)
-        chain.push_back(rc->_Widget());  // Tab itself skips those that take no Tab focus
+      else if (rc->NativeWidget()->focusPolicy() != Qt::NoFocus)
+        chain.push_back(rc->NativeWidget());  // Tab itself skips those that take no Tab focus
     }
   };
   visit("");

@@ -36,7 +36,7 @@ class About : public AppTest {
 
 TEST_F(About, IsAFixedModalDialogWithItsTexts) {
   bool result = ChooseAbout([](AboutPage& about) {
-    QWidget* top = about._ContentArea()->window();
+    QWidget* top = about.NativeContentArea()->window();
     EXPECT_TRUE(top->isModal());
     EXPECT_EQ(about.Width(), 540);
     EXPECT_EQ(about.Height(), 400);
@@ -73,7 +73,7 @@ TEST_F(About, EachShowingIsANewWindowWithItsVersionLine) {
 
 TEST_F(About, EscapeCloses) {
   ChooseAbout([](AboutPage& about) {
-    QTest::keyClick(about._ContentArea()->window(), Qt::Key_Escape);
+    QTest::keyClick(about.NativeContentArea()->window(), Qt::Key_Escape);
     EXPECT_TRUE(about.IsClosed());
   });
 }
@@ -82,13 +82,13 @@ TEST_F(About, PointingAtALinkUnderlinesItAndShowsTheHand) {
   ChooseAbout([](AboutPage& about) {
     Label& link = about.Label_CompanyLink();
     QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(link._Widget(), &enter);
+    QApplication::sendEvent(link.NativeWidget(), &enter);
     EXPECT_TRUE(link.Underline());
-    EXPECT_EQ(link._Widget()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(link.NativeWidget()->cursor().shape(), Qt::PointingHandCursor);
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(link._Widget(), &leave);
+    QApplication::sendEvent(link.NativeWidget(), &leave);
     EXPECT_FALSE(link.Underline());
-    EXPECT_EQ(link._Widget()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(link.NativeWidget()->cursor().shape(), Qt::ArrowCursor);
     about.PushButton_Ok().Push();
   });
 }
@@ -99,7 +99,7 @@ TEST_F(About, ClickingALinkOpensItsAddressThenCloses) {
     SetShowURLHandler([&](const String& url) { opened.push_back(url); });
     ChooseAbout([&](AboutPage& about) {
       Label& link = product ? about.Label_ProductLink() : about.Label_CompanyLink();
-      QTest::mouseClick(link._Widget(), Qt::LeftButton);
+      QTest::mouseClick(link.NativeWidget(), Qt::LeftButton);
       EXPECT_TRUE(about.IsClosed());
     });
     SetShowURLHandler({});

@@ -137,9 +137,10 @@ std::vector<std::string> Cut(Window& window) {
   std::vector<std::string> cut;
   for (auto& c : window.Controls()) {
     auto* rc = dynamic_cast<RectControl*>(c.get());
-    if (!rc || !rc->_Widget() || !rc->_Widget()->isVisibleTo(window._ContentArea())) continue;
+    if (!rc || !rc->NativeWidget() || !rc->NativeWidget()->isVisibleTo(window.NativeContentArea()))
+      continue;
     if (kBoxOnly.count(rc->Name())) continue;
-    const std::string overflow = Overflow(rc->_Widget());
+    const std::string overflow = Overflow(rc->NativeWidget());
     if (!overflow.empty())
       cut.push_back(window.ClassName() + "." + rc->Name() +
                     (rc->Index() >= 0 ? "(" + std::to_string(rc->Index()) + ")" : "") + ": " +
@@ -237,14 +238,16 @@ std::vector<std::string> DarkColours(const std::string& what, QWidget* w) {
 // Every control of the window: light backgrounds, black text, and a label's own colour where
 // the program set one.
 std::vector<std::string> DarkControls(Window& window) {
-  std::vector<std::string> out = DarkColours(window.ClassName(), window._ContentArea()->window());
+  std::vector<std::string> out =
+      DarkColours(window.ClassName(), window.NativeContentArea()->window());
   for (auto& c : window.Controls()) {
     auto* rc = dynamic_cast<RectControl*>(c.get());
-    if (!rc || !rc->_Widget()) continue;
+    if (!rc || !rc->NativeWidget()) continue;
     const std::string what = window.ClassName() + "." + rc->Name();
-    for (auto& o : DarkColours(what, rc->_Widget())) out.push_back(o);
+    for (auto& o : DarkColours(what, rc->NativeWidget())) out.push_back(o);
     if (auto* label = dynamic_cast<Label*>(rc)) {
-      const QColor shown = rc->_Widget()->palette().color(QPalette::Active, QPalette::WindowText);
+      const QColor shown =
+          rc->NativeWidget()->palette().color(QPalette::Active, QPalette::WindowText);
       if (shown.rgb() != (0xFF000000u | label->TextColor()))
         out.push_back(what + ": text shows in " + shown.name().toStdString());
     }
@@ -263,7 +266,8 @@ TEST_F(DarkDesktop, EveryWindowKeepsBlackTextOnALightWindow) {
   main.Txt_RX().SetText("Download to Remote Control Successful!");
   main.Lbl_COM().SetTextColor(0xFF0000);
   EXPECT_EQ(DarkControls(main), std::vector<std::string>{});
-  EXPECT_EQ(main.Txt_RX()._Widget()->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0x00));
+  EXPECT_EQ(main.Txt_RX().NativeWidget()->palette().color(QPalette::Base),
+            QColor(0x00, 0xFF, 0x00));
 
   Preview& preview = Preview::Instance();
   preview.Show();

@@ -67,14 +67,14 @@ RectControl& Find(Main& w, const Expected& e) {
 
 // Where the control's widget really lies, in content-area pixels.
 QRect Placed(Main& w, RectControl& c) {
-  QWidget* widget = c._Widget();
-  QPoint topLeft = widget->mapTo(w._ContentArea(), QPoint(0, 0));
+  QWidget* widget = c.NativeWidget();
+  QPoint topLeft = widget->mapTo(w.NativeContentArea(), QPoint(0, 0));
   return {topLeft, widget->size()};
 }
 
 void ResizeContent(Main& w, int width, int height) {
-  QWidget* top = w._ContentArea()->window();
-  const int menuBar = top->height() - w._ContentArea()->height();
+  QWidget* top = w.NativeContentArea()->window();
+  const int menuBar = top->height() - w.NativeContentArea()->height();
   top->resize(width, height + menuBar);
   QApplication::processEvents();
 }
@@ -169,22 +169,22 @@ TEST_F(MainLayout, WindowCannotShrinkBelowItsDesignSize) {
 TEST_F(MainLayout, TabOrderFollowsTabIndexWithinEachContainer) {
   Main& w = Main::Instance();
   std::vector<QWidget*> expected;
-  expected.push_back(w.TextField_Com()._Widget());
-  expected.push_back(w.Btn_OpenCom()._Widget());
-  expected.push_back(w.Btn_CloseCom()._Widget());
-  for (int row = 0; row < 8; ++row) expected.push_back(w.Txt_Msg(row)._Widget());
-  for (int row = 0; row < 8; ++row) expected.push_back(w.ComboBox_DispEff(row)._Widget());
-  for (int row = 0; row < 8; ++row) expected.push_back(w.ComboBox_DispTime(row)._Widget());
-  for (int row = 0; row < 8; ++row) expected.push_back(w.ComboBox_ScrollSpd(row)._Widget());
-  for (int row = 0; row < 8; ++row) expected.push_back(w.ComboBox_FontSize(row)._Widget());
-  for (int row = 0; row < 8; ++row) expected.push_back(w.Chk_Msg(row)._Widget());
-  expected.push_back(w.Btn_Donwload()._Widget());
-  expected.push_back(w.Txt_TX()._Widget());
-  expected.push_back(w.Txt_RX()._Widget());
-  expected.push_back(w.Chk_Debug()._Widget());
-  expected.push_back(w.Chk_Customize()._Widget());
-  expected.push_back(w.Btn_PreView()._Widget());
-  expected.push_back(w.Btn_Exit()._Widget());
+  expected.push_back(w.TextField_Com().NativeWidget());
+  expected.push_back(w.Btn_OpenCom().NativeWidget());
+  expected.push_back(w.Btn_CloseCom().NativeWidget());
+  for (int row = 0; row < 8; ++row) expected.push_back(w.Txt_Msg(row).NativeWidget());
+  for (int row = 0; row < 8; ++row) expected.push_back(w.ComboBox_DispEff(row).NativeWidget());
+  for (int row = 0; row < 8; ++row) expected.push_back(w.ComboBox_DispTime(row).NativeWidget());
+  for (int row = 0; row < 8; ++row) expected.push_back(w.ComboBox_ScrollSpd(row).NativeWidget());
+  for (int row = 0; row < 8; ++row) expected.push_back(w.ComboBox_FontSize(row).NativeWidget());
+  for (int row = 0; row < 8; ++row) expected.push_back(w.Chk_Msg(row).NativeWidget());
+  expected.push_back(w.Btn_Donwload().NativeWidget());
+  expected.push_back(w.Txt_TX().NativeWidget());
+  expected.push_back(w.Txt_RX().NativeWidget());
+  expected.push_back(w.Chk_Debug().NativeWidget());
+  expected.push_back(w.Chk_Customize().NativeWidget());
+  expected.push_back(w.Btn_PreView().NativeWidget());
+  expected.push_back(w.Btn_Exit().NativeWidget());
 
   // Walk the focus chain from the first and keep the widgets we expect, in chain order.
   std::vector<QWidget*> chain;
@@ -203,19 +203,19 @@ TEST_F(MainLayout, TabOrderFollowsTabIndexWithinEachContainer) {
 TEST_F(MainLayout, ClosingThePortMovesTheFocusPastTheResultField) {
   Main& w = Main::Instance();
   w.USBnotificationTimer().SetMode(Timer::ModeOff);
-  QWidget* top = w._ContentArea()->window();
+  QWidget* top = w.NativeContentArea()->window();
   QApplication::setActiveWindow(top);
   ASSERT_TRUE(QTest::qWaitForWindowActive(top));
   w.Txt_RX().SetText("Download to Remote Control Successful!");
   w.Btn_Donwload().SetEnabled(true);
   w.Btn_CloseCom().SetEnabled(true);
-  w.Btn_Donwload()._Widget()->setFocus(Qt::OtherFocusReason);
-  ASSERT_TRUE(w.Btn_Donwload()._Widget()->hasFocus());
+  w.Btn_Donwload().NativeWidget()->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(w.Btn_Donwload().NativeWidget()->hasFocus());
   w.Btn_CloseCom_Action(w.Btn_CloseCom());
   EXPECT_FALSE(w.Btn_Donwload().Enabled());
   EXPECT_FALSE(w.Txt_RX().HasFocus());
   EXPECT_EQ(w.Txt_RX().SelText(), "");
-  EXPECT_TRUE(w.Btn_PreView()._Widget()->hasFocus());
+  EXPECT_TRUE(w.Btn_PreView().NativeWidget()->hasFocus());
 }
 
 TEST_F(MainLayout, OpenWindowShowsTheDesignState) {
@@ -258,7 +258,7 @@ TEST_F(MainLayout, OpenWindowShowsTheDesignState) {
   for (RectControl* hidden : std::initializer_list<RectControl*>{
            &w.GroupBox_COM(), &w.Chk_Debug(), &w.Chk_Customize(), &w.Lbl_TX(), &w.Txt_TX()})
     EXPECT_FALSE(hidden->Visible()) << hidden->Name();
-  EXPECT_FALSE(w.TextField_Com()._Widget()->isVisible());  // inside the hidden group box
+  EXPECT_FALSE(w.TextField_Com().NativeWidget()->isVisible());  // inside the hidden group box
   EXPECT_TRUE(w.Txt_RX().ReadOnly());
   EXPECT_EQ(w.Txt_RX().BackColor(), 0xDEDEDEu);
   EXPECT_EQ(w.USBnotificationTimer().Period(), 500);

@@ -56,7 +56,7 @@ TEST_F(MainMenu, WindowAndApplicationShareTheBar) {
   EXPECT_EQ(rt::Ref<MenuItem>(w.GetMenuBar()), rt::Ref<MenuItem>(App::Instance()->GetMenuBar()));
   EXPECT_EQ(w.FileProMode(), MainMenuBar::Instance()->FindItem("FileProMode"));
   // The menu bar lies inside the window, above the content area.
-  auto* qbar = w._ContentArea()->window()->findChild<QMenuBar*>();
+  auto* qbar = w.NativeContentArea()->window()->findChild<QMenuBar*>();
   ASSERT_NE(qbar, nullptr);
   EXPECT_TRUE(qbar->isVisible());
   QStringList titles;
@@ -69,8 +69,8 @@ void ExpectProMode(Main& w, bool on) {
   EXPECT_EQ(w.GroupBox_COM().Visible(), on);
   EXPECT_EQ(w.Chk_Customize().Visible(), on);
   EXPECT_EQ(w.Chk_Debug().Visible(), on);
-  EXPECT_EQ(w.TextField_Com()._Widget()->isVisible(), on);
-  EXPECT_EQ(w.Btn_OpenCom()._Widget()->isVisible(), on);
+  EXPECT_EQ(w.TextField_Com().NativeWidget()->isVisible(), on);
+  EXPECT_EQ(w.Btn_OpenCom().NativeWidget()->isVisible(), on);
 }
 
 TEST_F(MainMenu, ProModeTogglesAndClearsTheCheckBoxes) {
@@ -92,12 +92,12 @@ TEST_F(MainMenu, ProModeTogglesAndClearsTheCheckBoxes) {
 
 TEST_F(MainMenu, HiddenProModeItemActsOnCtrlP) {
   Main& w = Main::Instance();
-  QWidget* top = w._ContentArea()->window();
+  QWidget* top = w.NativeContentArea()->window();
   QApplication::setActiveWindow(top);
   ASSERT_TRUE(QTest::qWaitForWindowActive(top));
   // Even with a row text field focused, the menu shortcut comes first.
   w.Txt_Msg(0).SetFocus();
-  QTest::keyClick(w.Txt_Msg(0)._Widget(), Qt::Key_P, Qt::ControlModifier);
+  QTest::keyClick(w.Txt_Msg(0).NativeWidget(), Qt::Key_P, Qt::ControlModifier);
   ExpectProMode(w, true);
   EXPECT_EQ(w.Txt_Msg(0).Text(), "");
   QTest::keyClick(top, Qt::Key_P, Qt::ControlModifier);
@@ -106,13 +106,13 @@ TEST_F(MainMenu, HiddenProModeItemActsOnCtrlP) {
 
 TEST_F(MainMenu, SelectAllSelectsTheFocusedField) {
   Main& w = Main::Instance();
-  QWidget* top = w._ContentArea()->window();
+  QWidget* top = w.NativeContentArea()->window();
   QApplication::setActiveWindow(top);
   ASSERT_TRUE(QTest::qWaitForWindowActive(top));
   w.Txt_Msg(2).SetText("HELLO");
   w.Txt_Msg(2).SetFocus();
   w.Txt_Msg(2).SetSelStart(5);
-  QTest::keyClick(w.Txt_Msg(2)._Widget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w.Txt_Msg(2).NativeWidget(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(w.Txt_Msg(2).SelText(), "HELLO");
 }
 

@@ -46,7 +46,7 @@ class MenuShortcuts : public AppTest {
     w.USBnotificationTimer().SetMode(Timer::ModeOff);
     CountDialogs();
     qApp->installEventFilter(&releases);
-    top = w._ContentArea()->window();
+    top = w.NativeContentArea()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
   }
   void TearDown() override {
@@ -133,7 +133,7 @@ class MenuShortcuts : public AppTest {
 TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   TextField& row = w.Txt_Msg(0);
   row.SetText("SALE");
-  Click(row._Widget());
+  Click(row.NativeWidget());
   ASSERT_TRUE(WaitFor([&] { return row.HasFocus(); }));
   ExpectEveryShortcutActsOnce("a row clicked", &row);
 
@@ -148,7 +148,7 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   }
 
   OpenMenuByClick(0);
-  Click(w.Lbl_COM()._Widget());
+  Click(w.Lbl_COM().NativeWidget());
   WaitForMenuClosed();
   ExpectEveryShortcutActsOnce("File menu closed by a click elsewhere", nullptr);
 
@@ -166,7 +166,7 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   MsgBox("Close me");
   // Without a window manager nothing hands the window the keyboard back but a click; a label
   // takes no focus, so the focus stays where the box left it.
-  Click(w.Lbl_COM()._Widget());
+  Click(w.Lbl_COM().NativeWidget());
   ASSERT_TRUE(WaitFor([&] { return top->isActiveWindow(); }));
   CountDialogs();
   ExpectEveryShortcutActsOnce("a message box closed", nullptr);
@@ -178,11 +178,11 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
     TextField* field;
   };
   const Focus focuses[] = {
-      {"row text field", row._Widget(), &row},
-      {"read-only result field", w.Txt_RX()._Widget(), &w.Txt_RX()},
-      {"popup menu", w.ComboBox_DispEff(0)._Widget(), nullptr},
-      {"check box", w.Chk_Msg(1)._Widget(), nullptr},
-      {"push button", w.Btn_PreView()._Widget(), nullptr},
+      {"row text field", row.NativeWidget(), &row},
+      {"read-only result field", w.Txt_RX().NativeWidget(), &w.Txt_RX()},
+      {"popup menu", w.ComboBox_DispEff(0).NativeWidget(), nullptr},
+      {"check box", w.Chk_Msg(1).NativeWidget(), nullptr},
+      {"push button", w.Btn_PreView().NativeWidget(), nullptr},
   };
   w.Txt_RX().SetText("Download to Remote Control Successful!");
   for (const Focus& f : focuses) {

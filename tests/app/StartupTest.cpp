@@ -77,7 +77,7 @@ TEST_F(Startup, UnhandledExceptionIsReportedOnceAndFails) {
     Main& w = Main::Instance();
     w.Btn_PreView().Action = [](PushButton&) { throw rt::OutOfBoundsException("row 9"); };
     // Through the toolkit, as a click would: the exception must not cross Qt's loop.
-    auto* button = static_cast<QAbstractButton*>(w.Btn_PreView()._Widget());
+    auto* button = static_cast<QAbstractButton*>(w.Btn_PreView().NativeWidget());
     QTimer::singleShot(0, button, [button] { button->click(); });
   });
   EXPECT_NE(status, 0);

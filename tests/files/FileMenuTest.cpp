@@ -325,7 +325,7 @@ TEST_F(FileOpen, SpecialFilesAndOverlongLinesChangeNoRow) {
 // serial-number field (no such port here, so it ends up with none); File > Open leaves it.
 TEST_F(FileSave, SaveAndCloseRepointTheSerialPortButOpenDoesNot) {
   auto placeholder = [] {
-    return SerialPortInfo::_FromEntry({"/dev/tty.usbserial-OLD", "/dev/null", "", "OLD"});
+    return SerialPortInfo::FromEntry({"/dev/tty.usbserial-OLD", "/dev/null", "", "OLD"});
   };
   ASSERT_EQ(w.TextField_Com().Text(), "Serial Nbr");
 

@@ -104,7 +104,7 @@ TEST_F(SaveBeforeExit, ASaveThatDoesNotHappenKeepsTheWindow) {
   const std::string missing = (dir / "no-such-folder" / "m.qmx").string();
   const std::string saved = (dir / "m.qmx").string();
   for (const Way& way : {
-           Way{"close box", [](Main& m) { m._ContentArea()->window()->close(); }},
+           Way{"close box", [](Main& m) { m.NativeContentArea()->window()->close(); }},
            Way{"File > Quit", [](Main& m) { m.FileQuit()->Action(&m); }},
            Way{"Exit button", [](Main& m) { m.Btn_Exit().Push(); }},
        }) {

@@ -47,7 +47,8 @@ TEST(Controls, CodeRaisesChangeAndActionOnlyWhenTheValueChanges) {
   EXPECT_THROW(popup.SetListIndex(2), rt::OutOfBoundsException);
 
   // A user's click raises Action once; code setting the state back raises it once more.
-  QTest::mouseClick(box._Widget(), Qt::LeftButton, {}, QPoint(6, box._Widget()->height() / 2));
+  QTest::mouseClick(box.NativeWidget(), Qt::LeftButton, {},
+                    QPoint(6, box.NativeWidget()->height() / 2));
   EXPECT_EQ(box.State(), 0);
   EXPECT_EQ(actions, 2);
 }
@@ -60,7 +61,7 @@ TEST(Controls, PushRunsTheActionEvenWhenDisabled) {
   b.SetEnabled(false);
   b.Push();
   EXPECT_EQ(pushed, 1);
-  QTest::mouseClick(b._Widget(), Qt::LeftButton);  // the user cannot press it
+  QTest::mouseClick(b.NativeWidget(), Qt::LeftButton);  // the user cannot press it
   EXPECT_EQ(pushed, 1);
 }
 
@@ -80,7 +81,7 @@ TEST(Controls, LabelShowsDoubledAmpersandAsOneAndALoneOneAsItself) {
     l.SetText(c.text);
     EXPECT_EQ(l.Text(), c.text);
     EXPECT_EQ(l.DisplayedText(), c.shown);
-    EXPECT_EQ(static_cast<QLabel*>(l._Widget())->text().toStdString(), c.shown);
+    EXPECT_EQ(static_cast<QLabel*>(l.NativeWidget())->text().toStdString(), c.shown);
   }
 }
 
@@ -89,8 +90,8 @@ TEST(Controls, ReadOnlyFieldTakesNoTypedText) {
   TextField& f = Add<TextField>(w, "T");
   f.SetText("ACK");
   f.SetReadOnly(true);
-  QTest::keyClicks(f._Widget(), "xy");
-  QTest::keyClick(f._Widget(), Qt::Key_Backspace);
+  QTest::keyClicks(f.NativeWidget(), "xy");
+  QTest::keyClick(f.NativeWidget(), Qt::Key_Backspace);
   EXPECT_EQ(f.Text(), "ACK");
   f.SetText("set in code");
   EXPECT_EQ(f.Text(), "set in code");
@@ -101,7 +102,7 @@ TEST(Controls, TypingMeetsLimitAndMaskButCodeDoesNot) {
   TextField& f = Add<TextField>(w, "T");
   f.SetLimitText(3);
   f.SetMask(">");
-  QTest::keyClicks(f._Widget(), "abcd");
+  QTest::keyClicks(f.NativeWidget(), "abcd");
   EXPECT_EQ(f.Text(), "ABC");
   f.SetText("longer text");
   f.SetLimitText(2);

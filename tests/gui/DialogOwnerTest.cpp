@@ -33,7 +33,7 @@ Window& Open(String name, int width = 500, int height = 300) {
 }
 
 void Activate(Window& w) {
-  QWidget* top = w._ContentArea()->window();
+  QWidget* top = w.NativeContentArea()->window();
   top->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(top));
 }
@@ -65,7 +65,7 @@ TEST(DialogOwner, WithNoWindowActiveTheOneActiveLastAsked) {
   Activate(newer);
   Activate(older);
   // As right after a file dialog has gone, before the desktop activates a window again.
-  older._ContentArea()->window()->clearFocus();
+  older.NativeContentArea()->window()->clearFocus();
   QApplication::setActiveWindow(nullptr);
   ASSERT_EQ(QApplication::activeWindow(), nullptr);
   EXPECT_EQ(OwnersOf([] {
@@ -98,7 +98,7 @@ void WithRealDialog(const std::function<void()>& asking,
 TEST(DialogOwner, AMessageBoxIsCentredOnItsWindowAndDrawnInItsLook) {
   Window& w = Open("Owner.Main", 600, 400);
   Activate(w);
-  QWidget* top = w._ContentArea()->window();
+  QWidget* top = w.NativeContentArea()->window();
   // A dark desktop palette must not reach the box: it takes its window's.
   const QPalette desktop = QApplication::palette();
   QPalette dark = desktop;
@@ -120,7 +120,7 @@ TEST(DialogOwner, AMessageBoxIsCentredOnItsWindowAndDrawnInItsLook) {
 TEST(DialogOwner, TheOpenAndSaveDialogsAreChildrenOfTheirWindow) {
   Window& w = Open("Owner.Main", 600, 400);
   Activate(w);
-  QWidget* top = w._ContentArea()->window();
+  QWidget* top = w.NativeContentArea()->window();
   auto isChild = [&](QDialog& d) {
     EXPECT_TRUE(qobject_cast<QFileDialog*>(&d));
     EXPECT_EQ(d.parentWidget(), top);
@@ -133,7 +133,7 @@ TEST(DialogOwner, AWindowThatGoesWhileItsDialogWaitsTakesTheDialogAlong) {
   Window& w = Open("Owner.Main");
   Activate(w);
   WithRealDialog([] { EXPECT_FALSE(GetOpenFolderItem("")); },
-                 [&](QDialog&) { Window::_DestroyAll(); });
+                 [&](QDialog&) { Window::DestroyAll(); });
 }
 
 }  // namespace

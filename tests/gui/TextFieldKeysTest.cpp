@@ -38,7 +38,7 @@ class FieldKeys : public testing::Test {
     SetClipboard("xyzw");
   }
   void Press(const QKeyCombination& k) {
-    QTest::keyClick(f._Widget(), k.key(), k.keyboardModifiers());
+    QTest::keyClick(f.NativeWidget(), k.key(), k.keyboardModifiers());
   }
   static void SetClipboard(const char* s) { QApplication::clipboard()->setText(s); }
   static String Clipboard() { return QApplication::clipboard()->text().toStdString(); }
@@ -100,8 +100,8 @@ TEST_F(FieldKeys, EveryEditingBindingFollowsTheMaskTheLimitAndTheCopyRules) {
 // Undo may not bring back what the user typed past what is there now, nor text set in code.
 TEST_F(FieldKeys, UndoAndRedoDoNothing) {
   Reset("", 0);
-  QTest::keyClicks(f._Widget(), "ab");
-  QTest::keyClick(f._Widget(), Qt::Key_Backspace);
+  QTest::keyClicks(f.NativeWidget(), "ab");
+  QTest::keyClick(f.NativeWidget(), Qt::Key_Backspace);
   for (auto key : {QKeySequence::Undo, QKeySequence::Redo})
     for (const QKeyCombination& k : Bindings(key)) {
       if (k.key() == Qt::Key_Backspace) continue;  // Backspace deletes
@@ -136,14 +136,14 @@ TEST_F(FieldKeys, NoOtherBindingChangesTheTextOrTheClipboard) {
 TEST_F(FieldKeys, TypingOverASelectionInAFullFieldReplacesIt) {
   Reset("Serial Nbr", 0);
   ASSERT_EQ(Len(f.Text()), f.LimitText());
-  QTest::keyClicks(f._Widget(), "x");
+  QTest::keyClicks(f.NativeWidget(), "x");
   EXPECT_EQ(f.Text(), "Serial Nbr");
   f.SelectAll();
-  QTest::keyClicks(f._Widget(), "ft232rl");
+  QTest::keyClicks(f.NativeWidget(), "ft232rl");
   EXPECT_EQ(f.Text(), "FT232RL");
   f.SetSelStart(0);
   f.SetSelLength(2);
-  QTest::keyClicks(f._Widget(), "abcd");  // two replace the selection, then the field is full
+  QTest::keyClicks(f.NativeWidget(), "abcd");  // two replace the selection, then the field is full
   EXPECT_EQ(f.Text(), "ABCD232RL");
 }
 
@@ -164,14 +164,14 @@ TEST_F(FieldKeys, KeysWithoutACharacterReachTheHandlersByName) {
   for (const auto& [key, name] : named) {
     down.clear();
     up.clear();
-    QTest::keyClick(f._Widget(), key);
+    QTest::keyClick(f.NativeWidget(), key);
     EXPECT_EQ(down, std::vector<String>{name});
     EXPECT_EQ(up, std::vector<String>{name});
   }
   down.clear();
   up.clear();
   for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta, Qt::Key_CapsLock})
-    QTest::keyClick(f._Widget(), key);
+    QTest::keyClick(f.NativeWidget(), key);
   EXPECT_TRUE(down.empty());
   EXPECT_TRUE(up.empty());
 }
@@ -185,8 +185,8 @@ TEST_F(FieldKeys, TextSetInCodeIsNeverCutOrChanged) {
   f.SetSelText("more");
   EXPECT_EQ(Len(f.Text()), 40004);
   // Beyond the limit the user adds nothing, but may still delete.
-  QTest::keyClicks(f._Widget(), "z");
-  QTest::keyClick(f._Widget(), Qt::Key_Backspace);
+  QTest::keyClicks(f.NativeWidget(), "z");
+  QTest::keyClick(f.NativeWidget(), Qt::Key_Backspace);
   EXPECT_EQ(f.Text(), longText + "mor");
 }
 
@@ -201,7 +201,7 @@ TEST_F(FieldKeys, DeleteCarryingTheDelCharacterDeletesOneAndNeverInsertsIt) {
        {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
     SCOPED_TRACE(int(mods));
     Reset();
-    PressWithText(f._Widget(), Qt::Key_Delete, mods, QString(QChar(0x7F)));
+    PressWithText(f.NativeWidget(), Qt::Key_Delete, mods, QString(QChar(0x7F)));
     EXPECT_EQ(f.Text(), "abcdef");
     EXPECT_EQ(Clipboard(), "xyzw");
   }
@@ -216,7 +216,7 @@ TEST_F(FieldKeys, EveryCutBindingInAReadOnlyFieldLeavesItsText) {
       SCOPED_TRACE(Name(k) + (text.isEmpty() ? "" : " with U+007F"));
       Reset();
       f.SetSelLength(-3);
-      PressWithText(f._Widget(), k.key(), k.keyboardModifiers(), text);
+      PressWithText(f.NativeWidget(), k.key(), k.keyboardModifiers(), text);
       EXPECT_EQ(f.Text(), "abc def");
     }
   }
@@ -235,7 +235,7 @@ TEST_F(FieldKeys, ControlCharactersNeverEnter) {
       {"Paste", [&] { f.Paste(); }}, {"composed", [&] {
                                         QInputMethodEvent e;
                                         e.setCommitString(QString::fromUtf8(kClipboard));
-                                        QApplication::sendEvent(f._Widget(), &e);
+                                        QApplication::sendEvent(f.NativeWidget(), &e);
                                       }}};
   for (const QKeyCombination& k : Bindings(QKeySequence::Paste))
     if (!(k.key() == Qt::Key_Insert &&
@@ -258,18 +258,18 @@ TEST_F(FieldKeys, AReadOnlyFieldNeverTakesTheFocusByFallback) {
   result->SetReadOnly(true);
   result->SetText("Download to Remote Control Successful!");
   auto* last = w._AddControl(std::make_unique<PushButton>(), "Last");
-  ASSERT_EQ(first->_Widget()->nextInFocusChain(), result->_Widget());
-  QWidget* top = w._ContentArea()->window();
+  ASSERT_EQ(first->NativeWidget()->nextInFocusChain(), result->NativeWidget());
+  QWidget* top = w.NativeContentArea()->window();
   QApplication::setActiveWindow(top);
   ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-  first->_Widget()->setFocus(Qt::OtherFocusReason);
-  ASSERT_TRUE(first->_Widget()->hasFocus());
+  first->NativeWidget()->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(first->NativeWidget()->hasFocus());
   first->SetEnabled(false);
   EXPECT_FALSE(result->HasFocus());
   EXPECT_EQ(result->SelText(), "");
-  EXPECT_TRUE(last->_Widget()->hasFocus());
+  EXPECT_TRUE(last->NativeWidget()->hasFocus());
   // A click still lets the user select and copy from it.
-  QTest::mouseClick(result->_Widget(), Qt::LeftButton);
+  QTest::mouseClick(result->NativeWidget(), Qt::LeftButton);
   EXPECT_TRUE(result->HasFocus());
 }
 

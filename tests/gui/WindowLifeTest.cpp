@@ -42,7 +42,7 @@ void SpinNestedLoop() {
 TEST(WindowLife, AWindowOutlivesTheHandlerThatClosedIt) {
   Plain& w = Open();
   auto* b = w._AddControl(std::make_unique<PushButton>(), "B");
-  QPointer<QWidget> widget = w._Widget();
+  QPointer<QWidget> widget = w.NativeWidget();
   String seen;
   b->Action = [&](PushButton& self) {
     self.Window()->Close();
@@ -123,16 +123,16 @@ TEST(WindowLife, AGroupBoxAndItsContentsInEitherCreationOrder) {
     label->SetBounds(20, 30, 50, 20);
     if (!boxFirst) box = addBox();
 
-    QPointer<QWidget> boxWidget = box->_Widget(), labelWidget = label->_Widget();
+    QPointer<QWidget> boxWidget = box->NativeWidget(), labelWidget = label->NativeWidget();
     EXPECT_EQ(labelWidget->parentWidget(), boxWidget.data());
     EXPECT_EQ(labelWidget->geometry(), QRect(10, 20, 50, 20));
 
-    w._ContentArea()->resize(w.Width() + 40, w.Height());
+    w.NativeContentArea()->resize(w.Width() + 40, w.Height());
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->CurrentWidth() == 240; }));
     EXPECT_EQ(label->CurrentWidth(), 90);
     EXPECT_EQ(labelWidget->geometry(), QRect(10, 20, 90, 20));
 
-    Window::_DestroyAll();
+    Window::DestroyAll();
     EXPECT_TRUE(boxWidget.isNull());
     EXPECT_TRUE(labelWidget.isNull());
   }
@@ -161,7 +161,7 @@ TEST(WindowLife, AMenuItemOutlivesTheMenuBarThatTheProgramLetGo) {
     bar->Append(file);
     w.SetMenuBar(bar);
   }
-  QMenu* menu = w._Widget()->menuBar()->actions().at(0)->menu();
+  QMenu* menu = w.NativeWidget()->menuBar()->actions().at(0)->menu();
   ASSERT_TRUE(menu);
   QPointer<QAction> action = menu->actions().at(0);
   w.SetMenuBar(nullptr);

@@ -81,7 +81,7 @@ class Download : public ::testing::Test {
   void TearDown() override {
     SetDialogHandler({});
     sim_.reset();
-    Window::_DestroyAll();  // closes the port before the testbed goes
+    Window::DestroyAll();  // closes the port before the testbed goes
   }
 
   Main& w() { return *w_; }
@@ -105,11 +105,11 @@ class Download : public ::testing::Test {
   void TypeSerialNumber(const char* typed) {
     TextField& field = w().TextField_Com();
     field.SelectAll();
-    QTest::keyClick(field._Widget(), Qt::Key_Backspace);
-    QTest::keyClicks(field._Widget(), typed);
+    QTest::keyClick(field.NativeWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(field.NativeWidget(), typed);
   }
 
-  static void Click(PushButton& b) { QTest::mouseClick(b._Widget(), Qt::LeftButton); }
+  static void Click(PushButton& b) { QTest::mouseClick(b.NativeWidget(), Qt::LeftButton); }
 
   // Pro mode on, the serial number typed (the field upper-cases it), OPEN COM pressed.
   void OpenCom(const char* typed = "a1b2c3") {

@@ -205,7 +205,7 @@ TEST(SerialOnPtyPair, SetsTheLineAndTalks) {
   s.SetBits(3);
   s.SetParity(0);
   s.SetStop(0);
-  s.SetSerialPort(SerialPortInfo::_FromEntry({"pty", real, "", ""}));
+  s.SetSerialPort(SerialPortInfo::FromEntry({"pty", real, "", ""}));
   ASSERT_TRUE(s.Open());
 
   int probe = open(real, O_RDWR | O_NOCTTY | O_NONBLOCK);

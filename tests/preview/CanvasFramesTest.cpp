@@ -40,8 +40,8 @@ void SettleRepaints() {
 
 // The display area as the screen shows it now.
 QImage ShownDisplayArea(Preview& p) {
-  QWidget* top = p._ContentArea()->window();
-  const QPoint at = p._ContentArea()->mapTo(top, QPoint(20, 80));
+  QWidget* top = p.NativeContentArea()->window();
+  const QPoint at = p.NativeContentArea()->mapTo(top, QPoint(20, 80));
   const QPixmap shown = top->windowHandle()->screen()->grabWindow(top->winId(), at.x(), at.y(),
                                                                   kDisplayWidth, kDisplayHeight);
   return shown.toImage();

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 class PictureResourcesTest : public PreviewTest {
  protected:
   void SetUp() override {
-    _ForgetKeptPictures();
+    ForgetKeptPictures();
     PreviewTest::SetUp();
     Picture::SetOpenObserver([this](const String& name) { opened_.push_back(name); });
   }

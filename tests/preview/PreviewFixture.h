@@ -29,7 +29,7 @@ inline rt::Ref<Picture> PaintCanvas(Preview& p, int n) {
 }
 
 inline bool AnythingDrawn(const Picture& pic, QRect area) {
-  const QImage& image = pic._Image();
+  const QImage& image = pic.NativeImage();
   area = area.intersected(image.rect());
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x)
@@ -40,9 +40,10 @@ inline bool AnythingDrawn(const Picture& pic, QRect area) {
 // Whether the area of pic at (x, y) holds exactly the glyph picture.
 inline bool ShowsGlyph(const Picture& pic, int x, int y, const rt::Ref<Picture>& glyph) {
   if (!glyph) return false;
-  const QImage want = glyph->_Image().convertToFormat(QImage::Format_RGB32);
-  const QImage got =
-      pic._Image().copy(x, y, want.width(), want.height()).convertToFormat(QImage::Format_RGB32);
+  const QImage want = glyph->NativeImage().convertToFormat(QImage::Format_RGB32);
+  const QImage got = pic.NativeImage()
+                         .copy(x, y, want.width(), want.height())
+                         .convertToFormat(QImage::Format_RGB32);
   return got == want;
 }
 
@@ -86,7 +87,7 @@ class PreviewTest : public ::testing::Test {
     Preview* p = OpenPreviewWindow();
     if (!p) throw std::runtime_error("no preview window");
     if (isNew) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(p->_ContentArea()->window()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(p->NativeContentArea()->window()));
     }
     return *p;
   }

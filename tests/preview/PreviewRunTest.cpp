@@ -42,7 +42,7 @@ TEST_F(PreviewRunTest, PlaysTheRowsInTurnOnTheRealTimer) {
   while (clock.elapsed() < 12000 && !(sawHold && sawWrap)) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     if (clock.elapsed() < frameNo * 150) continue;
-    const QImage frame = p._ContentArea()->grab().toImage();
+    const QImage frame = p.NativeContentArea()->grab().toImage();
     frame.save(frames.filePath(QString("frame-%1.png").arg(frameNo++, 3, 10, QChar('0'))));
     if (!sawHold && p.tokenCurrentPlayMsg == 1 && VisibleCanvas(p) == 1) {
       scrollPositions.push_back(p.xpos);

@@ -289,7 +289,7 @@ TEST_F(PreviewWindowTest, TheLastGlyphOfAnOverlongRowStopsAtTheCut) {
     const auto part = [&](const QImage& image, int x) {
       return image.copy(x, 0, c.cut - 60, 140).convertToFormat(QImage::Format_RGB32);
     };
-    EXPECT_EQ(part(drawn->_Image(), 60), part(c.glyph->_Image(), 0))
+    EXPECT_EQ(part(drawn->NativeImage(), 60), part(c.glyph->NativeImage(), 0))
         << c.font << ": the last glyph shows up to the cut";
     EXPECT_FALSE(AnythingDrawn(*drawn, QRect(c.cut, 0, 560 - c.cut, 140)))
         << c.font << ": something is drawn past the cut";

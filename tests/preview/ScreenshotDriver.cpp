@@ -21,7 +21,7 @@ using preview::testing::SetRow;
 namespace {
 
 bool Shoot(Preview& p, const QString& path) {
-  const QString id = QString::number(p._ContentArea()->window()->winId());
+  const QString id = QString::number(p.NativeContentArea()->window()->winId());
   const int rc = QProcess::execute("/usr/bin/import", {"-window", id, path});
   std::printf("%s %s\n", rc == 0 ? "wrote" : "FAILED", qPrintable(path));
   return rc == 0;

@@ -21,7 +21,7 @@ class RowFixture : public testing::Test {
   }
   void TearDown() override { SetDialogHandler({}); }
 
-  QWidget* Edit(int row) { return w.Txt_Msg(row)._Widget(); }
+  QWidget* Edit(int row) { return w.Txt_Msg(row).NativeWidget(); }
   void Type(int row, const char* text) { QTest::keyClicks(Edit(row), text); }
   void Key(int row, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(Edit(row), key, mods);

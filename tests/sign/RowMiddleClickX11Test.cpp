@@ -20,7 +20,7 @@ TEST_F(RowMiddleClick, PastesNothingFromTheSelection) {
   w.Show();
   for (TextField* field : {&w.Txt_Msg(0), &w.TextField_Com()}) {
     field->SetText("AB");
-    QWidget* edit = field->_Widget();
+    QWidget* edit = field->NativeWidget();
     QTest::mouseClick(edit, Qt::MiddleButton, Qt::NoModifier, QPoint(5, edit->height() / 2));
     EXPECT_EQ(field->Text(), "AB");
   }

@@ -92,7 +92,7 @@ TEST_F(RowPopups, EveryChangeMarksTheSetEditedAndTakesDownAFilePath) {
 }
 
 TEST_F(RowPopups, AUserClickOnTheEnableBoxMarksTheSetEdited) {
-  QTest::mouseClick(w.Chk_Msg(3)._Widget(), Qt::LeftButton);
+  QTest::mouseClick(w.Chk_Msg(3).NativeWidget(), Qt::LeftButton);
   EXPECT_EQ(w.Chk_Msg(3).State(), 1);
   EXPECT_FALSE(w.flag_saved);
 }

@@ -67,7 +67,7 @@ TEST_F(RowEntry, TheSerialNumberFieldTakesAPasteAsTenCapitals) {
   for (QKeyCombination k : {Qt::ControlModifier | Qt::Key_V, Qt::ShiftModifier | Qt::Key_Insert}) {
     SCOPED_TRACE(QKeySequence(k).toString().toStdString());
     com.SetText("");
-    QTest::keyClick(com._Widget(), k.key(), k.keyboardModifiers());
+    QTest::keyClick(com.NativeWidget(), k.key(), k.keyboardModifiers());
     EXPECT_EQ(com.Text(), "FTABCDEFGH");
     EXPECT_EQ(ClipboardText(), paste);
   }
@@ -80,7 +80,7 @@ TEST_F(RowEntry, TypingOverTheSerialNumberFieldsStartingTextReplacesIt) {
   ASSERT_EQ(com.Text(), "Serial Nbr");
   ASSERT_EQ(com.LimitText(), 10);
   com.SelectAll();
-  QTest::keyClicks(com._Widget(), "a1b2c3");
+  QTest::keyClicks(com.NativeWidget(), "a1b2c3");
   EXPECT_EQ(com.Text(), "A1B2C3");
 }
 

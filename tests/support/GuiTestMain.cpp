@@ -11,7 +11,7 @@
 
 namespace {
 class DestroyWindowsAfterEachTest : public testing::EmptyTestEventListener {
-  void OnTestEnd(const testing::TestInfo&) override { Window::_DestroyAll(); }
+  void OnTestEnd(const testing::TestInfo&) override { Window::DestroyAll(); }
 };
 }  // namespace
 

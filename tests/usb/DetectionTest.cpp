@@ -53,7 +53,7 @@ class UsbDetection : public ::testing::Test {
   void TearDown() override {
     if (!bed_) return;
     SetDialogHandler({});
-    Window::_DestroyAll();  // closes the port before the testbed goes, and ends the notifications
+    Window::DestroyAll();  // closes the port before the testbed goes, and ends the notifications
     EXPECT_FALSE(rt::HasPendingPluginException());
     EXPECT_EQ(rt::HostLiveCount(), host_);
     EXPECT_EQ(TDEIOGetLiveHandleCount(), handles_);
@@ -147,7 +147,7 @@ TEST_F(UsbDetection, WithoutAnAdapterNothingIsClosedAndOtherDevicesChangeNothing
 TEST_F(UsbDetection, AUSBEventNeverOpensAMainWindow) {
   rt::Ref<rt::Object> notification = W().UsbNotification;
   ASSERT_TRUE(notification);
-  Window::_DestroyAll();
+  Window::DestroyAll();
   auto adapter = bed_->AddFtdiAdapter("A1B2C3");
   bed_->Uevent(adapter, "add");
   QTest::qWait(300);
@@ -177,7 +177,7 @@ TEST_F(UsbDetection, OneAdapterIsConnectedWhateverItsSerialNumber) {
       EXPECT_TRUE(messages_.empty());
     else
       EXPECT_EQ(messages_, std::vector<String>{"The COM Port  Open Failed!"});
-    Window::_DestroyAll();
+    Window::DestroyAll();
     bed_->Unplug(adapter);
   }
 }

@@ -10,7 +10,7 @@
 namespace fw {
 
 QWidget* DialogParent(const DialogRequest& request) {
-  QWidget* parent = request.owner ? request.owner->_Widget() : nullptr;
+  QWidget* parent = request.owner ? request.owner->NativeWidget() : nullptr;
   return parent && !request.owner->IsClosed() ? parent : nullptr;
 }
 
@@ -31,10 +31,10 @@ void PrepareDialog(QWidget& dialog) {
   ::Window* chosen = nullptr;
   quint64 latest = 0;
   for (::Window* w : ::Window::OpenWindows()) {
-    if (!w->_Widget()->isVisible()) continue;
-    if (!chosen || w->_Widget()->activatedAt >= latest) {
+    if (!w->NativeWidget()->isVisible()) continue;
+    if (!chosen || w->NativeWidget()->activatedAt >= latest) {
       chosen = w;
-      latest = w->_Widget()->activatedAt;
+      latest = w->NativeWidget()->activatedAt;
     }
   }
   return chosen;

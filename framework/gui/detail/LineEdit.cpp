@@ -43,7 +43,7 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
   if (swallow) return;
   if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
     if (owner_->AcceptTabs()) {
-      owner_->_EnterTab();
+      owner_->EnterTab();
     } else {
       focusNextPrevChild(e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
     }
@@ -51,7 +51,7 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
   }
   switch (EditOfKey(*e)) {
     case FieldEdit::Type:
-      owner_->_EnterText(S(e->text()));
+      owner_->EnterText(S(e->text()));
       break;
     case FieldEdit::Paste:
       owner_->Paste();
@@ -129,7 +129,7 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* e) {
     const String key = Chr(c);
     bool swallow = false;
     if (owner_->KeyDown && !Dispatch([&] { swallow = owner_->KeyDown(*owner_, key); })) return;
-    if (!swallow) owner_->_EnterText(key);
+    if (!swallow) owner_->EnterText(key);
     if (owner_->KeyUp && !Dispatch([&] { owner_->KeyUp(*owner_, key); })) return;
   }
 }

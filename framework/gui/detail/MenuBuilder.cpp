@@ -51,7 +51,7 @@ bool RunStandardItem(const MenuItem& item) {
 void Choose(Window* window, rt::Ref<MenuItem> keep) {
   Dispatch([&] {
     if (keep->Action(window)) return;
-    if (window && window->_RunMenuHandler(keep->Name())) return;
+    if (window && window->RunMenuHandler(keep->Name())) return;
     RunStandardItem(*keep);
   });
 }
@@ -88,7 +88,7 @@ void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
       // The key's one owner, which acts also for a hidden item (the action's shortcut would
       // not) and whatever control of the window holds the focus.  It follows the item's
       // shortcut; without one it has no key and never acts.
-      b.shortcut = new QShortcut(window._Widget());
+      b.shortcut = new QShortcut(window.NativeWidget());
       b.shortcut->setContext(Qt::WindowShortcut);
       QObject::connect(b.shortcut, &QShortcut::activated, b.action, [w, item] { Choose(w, item); });
     }
@@ -101,8 +101,8 @@ void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
 
 void AttachMenuBar(Window& window, const rt::Ref<MenuBar>& bar) {
   DetachMenuBar(window);
-  auto* qbar = new QMenuBar(window._Widget());
-  window._Widget()->setMenuBar(qbar);
+  auto* qbar = new QMenuBar(window.NativeWidget());
+  window.NativeWidget()->setMenuBar(qbar);
   if (!bar) return;
   for (int i = 0; i < bar->Count(); ++i) {
     rt::Ref<MenuItem> menuItem = bar->Item(i);
@@ -116,7 +116,7 @@ void AttachMenuBar(Window& window, const rt::Ref<MenuBar>& bar) {
 void DetachMenuBar(Window& window) {
   auto& b = Bindings();
   std::erase_if(b, [&](const Binding& x) { return x.window == &window || !x.action; });
-  for (auto* sc : window._Widget()->findChildren<QShortcut*>()) delete sc;
+  for (auto* sc : window.NativeWidget()->findChildren<QShortcut*>()) delete sc;
 }
 
 bool IsMenuShortcut(const Window& window, const QKeySequence& keys) {

@@ -15,7 +15,7 @@ namespace fw {
 
 void ContentArea::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  owner_._ApplyLocks();
+  owner_.ApplyLocks();
 }
 
 void ContentArea::paintEvent(QPaintEvent* e) {
@@ -38,7 +38,7 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
     return;
   }
   bool closed = false;
-  Dispatch([&] { closed = owner_._CloseRequested(false); });
+  Dispatch([&] { closed = owner_.CloseRequested(false); });
   if (closed)
     e->accept();
   else
