@@ -268,6 +268,14 @@ TEST_F(Download, RowsNotFitToSendAreRefusedAndNothingIsSent) {
       {{}, {{0, "HELLO"}}, "Please Enter At Least One Message."},
       {{{1, ""}, {5, ""}}, {}, "Please Enter At Least One Message."},
       {{{0, "HI"}, {2, ""}, {6, ""}}, {{4, ""}}, " Line# 3 Line# 7 is empty."},
+      // A file can bring control characters into a row; the frame would carry them to the sign.
+      {{{0, "HI"},
+        {3,
+         "A\x02"
+         "B"},
+        {5, "\x04"}},
+       {{1, "\x01"}},
+       " Line# 4 Line# 6 holds a control character."},
   };
   StartSim();
   OpenCom();
