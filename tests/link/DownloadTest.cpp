@@ -15,6 +15,7 @@
 
 #include "ChildProcess.h"
 #include "FakeAdapterBed.h"
+#include "LoopTurns.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "gui/Dialogs.h"
@@ -418,6 +419,96 @@ TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {
   EXPECT_EQ(w().Txt_RX().Text(), kReadError);
   Click(w().Btn_CloseCom());
   ExpectPortControls(false);
+}
+
+// A frame far longer than the line takes at once (a row from a large file): the press returns
+// at once, the window goes on working while the frame goes out, a second press sends nothing,
+// and the steps after the write still run, in order, once the last byte has gone.
+TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
+  String text;
+  while (text.size() < (1 << 20)) text += "THE QUICK BROWN FOX JUMPS OVER 13 LAZY DOGS.";
+  w().Txt_Msg(0).SetText(text);
+  w().Chk_Msg(0).SetState(1);
+  OpenCom();
+  linktest::LoopTurns loop;
+
+  Click(w().Btn_Donwload());  // nobody reads the far side yet: the line backs up
+  EXPECT_TRUE(w().Serial1().Sending());
+  EXPECT_GT(w().Serial1().BytesLeftToWrite(), 0u);
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+  const long turnsBefore = loop.Count();
+  loop.Wait();
+  EXPECT_GT(loop.Count(), turnsBefore);
+  w().Txt_RX().SetText("from before");
+  Click(w().Btn_Donwload());  // ignored while the frame goes out
+  EXPECT_EQ(w().Txt_RX().Text(), "from before");
+  QTest::keyClicks(w().Txt_Msg(7)._Widget(), "TYPED");
+  EXPECT_EQ(w().Txt_Msg(7).Text(), "TYPED");
+  w().Txt_RX().SetText("");
+
+  // The simulator checks the frame's structure and checksum: its ACK says the frame came whole.
+  sim_.emplace(linktest::RemoteSimArgs({"--fd=3", "--quiet", "--count=1"}), far_);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 120000));
+  EXPECT_FALSE(w().Serial1().Sending());
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
+  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_TRUE(sim_->Exited() || sim_->ReadLine(5s) == std::nullopt);
+  EXPECT_EQ(Drain(far_), "");  // one frame only
+}
+
+// Closing the port or the window while a frame goes out drops the rest and raises nothing
+// later; the port opens again and the next download goes out whole.
+TEST_F(Download, ClosingDuringALongDownloadDropsTheRest) {
+  w().Txt_Msg(0).SetText(String(1 << 20, 'B'));
+  w().Chk_Msg(0).SetState(1);
+  OpenCom();
+  linktest::LoopTurns loop;
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(w().Serial1().Sending());
+  Click(w().Btn_CloseCom());
+  EXPECT_FALSE(w().Serial1().Sending());
+  ExpectPortControls(false);
+  Drain(far_);
+  loop.Wait();
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+
+  Click(w().Btn_OpenCom());
+  ASSERT_TRUE(w().Serial1().IsOpen());
+  w().Txt_Msg(0).SetText("AGAIN");
+  StartSim();
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 10000));
+
+  w().Txt_Msg(0).SetText(String(1 << 20, 'C'));
+  sim_.reset();
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(w().Serial1().Sending());
+  Window::_DestroyAll();  // the window closed in the middle of the frame
+  loop.Wait();
+  w_ = &Main::Instance();
+  EXPECT_FALSE(w().Serial1().IsOpen());
+}
+
+// A line that takes nothing at all (the far side never reads) fails the download as a write
+// that failed, and the next press tries again.
+TEST_F(Download, ALineThatTakesNothingFailsTheDownload) {
+  w().Txt_Msg(0).SetText(String(1 << 20, 'D'));
+  w().Chk_Msg(0).SetState(1);
+  OpenCom();
+  w().Serial1()._SetStallLimitMs(300);
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(w().Serial1().Sending());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 60000));
+  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+  ExpectPortControls(true);
+
+  Drain(far_);
+  w().Txt_Msg(0).SetText("HI");
+  StartSim();
+  Click(w().Btn_Donwload());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 10000));
 }
 
 TEST_F(Download, CloseComRestoresTheControlsAndLeavesTheStatusLinesAlone) {
