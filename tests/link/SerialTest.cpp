@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -193,42 +195,53 @@ TEST_F(SerialOnAdapter, AFloodIsReadInBoundedSteps) {
   EXPECT_LT(worst, 500ms);
 }
 
-// The second road, without umockdev: a pseudo-terminal pair that udev does not list, reached
-// only through the framework's own entry.
+// The descriptor this process holds on path (the port's own), or -1.
+int DescriptorOn(const std::string& path) {
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(e.path(), ec) == path) return std::stoi(e.path().filename());
+  }
+  return -1;
+}
+
+// The second road, without umockdev: a pseudo-terminal that udev does not list, reached only
+// through the framework's own entry.  The test holds the master side: the line settings are
+// read through it, so the port's exclusive open is never asked to let a second one in (which
+// the kernel grants to root alone).
 TEST(SerialOnPtyPair, SetsTheLineAndTalks) {
-  linktest::PtyPair pair;
-  ASSERT_TRUE(pair.Ready());
-  char real[PATH_MAX];
-  ASSERT_TRUE(realpath(pair.EditorEnd().c_str(), real));
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
   Serial s;
   s.SetBaud(8);
   s.SetBits(3);
   s.SetParity(0);
   s.SetStop(0);
-  s.SetSerialPort(SerialPortInfo::_FromEntry({"pty", real, "", ""}));
+  s.SetSerialPort(SerialPortInfo::_FromEntry({"pty", slave, "", ""}));
   ASSERT_TRUE(s.Open());
 
-  int probe = open(real, O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(probe, 0);
   termios t{};
-  ASSERT_EQ(tcgetattr(probe, &t), 0);
-  close(probe);
+  ASSERT_EQ(tcgetattr(master, &t), 0);  // the master reports its slave's settings
   EXPECT_EQ(cfgetospeed(&t), B9600);
   EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
   EXPECT_FALSE(t.c_cflag & (PARENB | CSTOPB | CRTSCTS));
   EXPECT_FALSE(t.c_iflag & (IXON | IXOFF));
   EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
 
-  int far = open(pair.RemoteEnd().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(far, 0);
-  termios r{};
-  tcgetattr(far, &r);
-  cfmakeraw(&r);
-  tcsetattr(far, TCSANOW, &r);
+  // Opened for this process alone: the kernel's exclusive mode is on.
+  const int own = DescriptorOn(slave);
+  ASSERT_GE(own, 0);
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(own, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
+
   s.Write("\x02\x31\x4D\x04\x78");
   s.Flush();
-  EXPECT_EQ(Drain(far, 1000ms), "\x02\x31\x4D\x04\x78");
-  Put(far, "\x06");
+  EXPECT_EQ(Drain(master, 1000ms), "\x02\x31\x4D\x04\x78");
+  Put(master, "\x06");
   EXPECT_TRUE(QTest::qWaitFor([&] { return s.ReadAll() == "\x06"; }, 3000));
-  close(far);
+  s.Close();
+  close(master);
 }
