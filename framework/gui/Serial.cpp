@@ -223,6 +223,14 @@ String Serial::ReadAll() {
   return out;
 }
 
+size_t Serial::BytesAvailable() {
+  if (fd_ >= 0 && !hungUp_ && !Receive(kMaxHeld)) {
+    hungUp_ = true;
+    if (notifier_) notifier_->setEnabled(false);
+  }
+  return held_.size();
+}
+
 bool Serial::Write(const String& data) {
   lastError_ = 0;
   if (fd_ < 0 || !sender_) {

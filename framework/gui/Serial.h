@@ -82,6 +82,9 @@ class Serial : public Control {
   bool Flush();
   // Everything received and not yet read, at once; empty when nothing is there.
   String ReadAll();
+  // How many received bytes a ReadAll would give now.  What has arrived is taken from the
+  // device and held for ReadAll, as the port's own reading does.
+  size_t BytesAvailable();
   // errno of the last failed operation, 0 after a success: why Open, Write or Flush failed.
   // Flush on a closed port has nothing to wait for and leaves it as it was, so that a failed
   // Write's reason is still there after the Flush that follows it.

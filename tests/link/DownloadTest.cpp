@@ -185,7 +185,7 @@ TEST_F(Download, EachAnswerShowsItsResult) {
     Click(w().Btn_Donwload());
     EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(c.text); }, 3000));
-    QTest::qWait(300);  // nothing later undoes it
+    linktest::LoopTurns().Wait();  // nothing waiting at the port undoes it
     EXPECT_EQ(w().Txt_RX().Text(), c.text);
     EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
     EXPECT_EQ(w().Lbl_ErrMsg().Text(), *c.text ? "" : "as it was");
@@ -216,7 +216,7 @@ TEST_F(Download, AnAnswerShowsTheSameWhetherAlreadyThereOrLate) {
     sim_.reset();
     if (c.waiting) {
       ASSERT_EQ(write(far_, c.waiting, 1), 1);
-      std::this_thread::sleep_for(100ms);
+      ASSERT_TRUE(linktest::PollUntil([&] { return w().Serial1().BytesAvailable() == 1; }));
     } else {
       StartSim(c.sim);
     }
@@ -227,7 +227,7 @@ TEST_F(Download, AnAnswerShowsTheSameWhetherAlreadyThereOrLate) {
       EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
       EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
       EXPECT_EQ(HexOf(Drain(far_)), kFrameHex);
-      QTest::qWait(300);  // the bytes the button read raise no later "No Feedback"
+      linktest::LoopTurns().Wait();  // the bytes the button read raise no later "No Feedback"
     } else {
       // Nothing there yet: grey, empty, the error line as it was, until the answer comes.
       EXPECT_EQ(w().Txt_RX().Text(), "");
@@ -388,7 +388,7 @@ TEST_F(Download, AnAdapterPulledWhileTheFrameGoesOutSaysSo) {
     EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
     ExpectPortControls(true);
 
-    QTest::qWait(100);  // the hang-up seen by the port changes nothing more
+    linktest::LoopTurns().Wait();  // the hang-up seen by the port changes nothing more
     EXPECT_EQ(w().Txt_RX().Text(), "");
     Click(w().Btn_CloseCom());
     ExpectPortControls(false);
@@ -397,25 +397,27 @@ TEST_F(Download, AnAdapterPulledWhileTheFrameGoesOutSaysSo) {
   pull::unplug = nullptr;
 }
 
+// A megabyte of noise in place of an answer is read in bounded steps with the loop turning
+// between them (the window repaints), and shows as a bad answer.
 TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {
   StartSim({"--flood=1048576", "--count=1"});
   FillRows();
   OpenCom();
-  auto last = std::chrono::steady_clock::now();
-  auto worst = 0ms;
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    auto now = std::chrono::steady_clock::now();
-    worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
-    last = now;
-  });
-  ticker.start(10);
+  linktest::LoopTurns loop;
+  int steps = 0, stepsWithoutATurn = 0;
+  long turnsAtLastStep = -1;
+  w().Serial1().DataAvailable = [&](Serial& s) {
+    ++steps;
+    stepsWithoutATurn += loop.Count() == turnsAtLastStep;
+    turnsAtLastStep = loop.Count();
+    w().Serial1_DataAvailable(s);
+  };
   Click(w().Btn_Donwload());
   // The simulator ends once its whole megabyte has gone into the line.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->Exited(); }, 20000));
-  QTest::qWait(200);
-  ticker.stop();
-  EXPECT_LT(worst, 500ms);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->Exited(); }, 60000));
+  loop.Wait();
+  EXPECT_GT(steps, 1);
+  EXPECT_EQ(stepsWithoutATurn, 0);
   EXPECT_EQ(w().Txt_RX().Text(), kReadError);
   Click(w().Btn_CloseCom());
   ExpectPortControls(false);

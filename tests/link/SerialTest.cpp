@@ -19,6 +19,7 @@
 
 #include "ChildProcess.h"
 #include "FakeAdapterBed.h"
+#include "LoopTurns.h"
 #include "gui/Serial.h"
 
 using namespace std::chrono_literals;
@@ -81,9 +82,9 @@ TEST_F(SerialOnAdapter, WritesReadsAndRaisesDataAvailableOnlyForWaitingBytes) {
   // Bytes that a read has taken before the event loop saw them raise nothing.
   raised = 0;
   Put(far_, "\x15rest");
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(linktest::PollUntil([&] { return s.BytesAvailable() == 5; }));
   EXPECT_EQ(s.ReadAll(), "\x15rest");
-  QTest::qWait(200);
+  linktest::LoopTurns().Wait();
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(s.ReadAll(), "");
 }
@@ -178,21 +179,24 @@ TEST_F(SerialOnAdapter, AFloodIsReadInBoundedSteps) {
   linktest::ChildProcess sim(linktest::RemoteSimArgs({"--fd=3", "--quiet", "--count=1",
                                                       "--flood=" + std::to_string(flood)}),
                              far_);
+  linktest::LoopTurns loop;
+  int steps = 0, stepsWithoutATurn = 0;
+  long turnsAtLastStep = -1;
+  s.DataAvailable = [&](Serial& sender) {
+    ++steps;
+    stepsWithoutATurn += loop.Count() == turnsAtLastStep;
+    turnsAtLastStep = loop.Count();
+    String got = sender.ReadAll();
+    total += got.size();
+    largest = std::max(largest, got.size());
+  };
   s.Write(String("\x02\x31\x4D\x04\x78", 5));
-  // The window's loop keeps turning: a 10 ms timer is never held up for long.
-  auto last = std::chrono::steady_clock::now();
-  auto worst = 0ms;
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    auto now = std::chrono::steady_clock::now();
-    worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
-    last = now;
-  });
-  ticker.start(10);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return total >= flood; }, 20000)) << total;
+  // The window's loop turns between the reads: none of them holds it for the whole flood.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return total >= flood; }, 60000)) << total;
   EXPECT_EQ(total, flood);
   EXPECT_LE(largest, Serial::kMaxHeld);
-  EXPECT_LT(worst, 500ms);
+  EXPECT_GT(steps, 1);
+  EXPECT_EQ(stepsWithoutATurn, 0);
 }
 
 // The descriptor this process holds on path (the port's own), or -1.

@@ -49,6 +49,8 @@ Other options:
                   pseudo-terminal) in place of DEVICE; a closed far end is waited for
   --hex           print each frame received on standard output, in hexadecimal, one
                   line per frame
+  --ready         print the line "ready" on standard output once the line is open and
+                  the simulator reads it
   --count=N       stop after N frames
   --quiet         no report on standard error
   --help          show this text
@@ -83,6 +85,7 @@ struct Options {
   long count = -1;
   bool hex = false;
   bool quiet = false;
+  bool ready = false;
   std::string fakeSerial;
   bool fake = false;
   char** command = nullptr;  // after "--"
@@ -117,6 +120,8 @@ int Parse(int argc, char** argv, Options& o) {
       o.hex = true;
     } else if (a == "--quiet") {
       o.quiet = true;
+    } else if (a == "--ready") {
+      o.ready = true;
     } else if (value("--answer", v)) {
       o.answer = v;
       ok = o.answer == "check" || o.answer == "ack" || o.answer == "nak" || o.answer == "garbage" ||
@@ -223,6 +228,11 @@ int main(int argc, char** argv) {
   if (!o.quiet)
     std::fprintf(stderr, "remote-sim: listening on %s, answer mode %s\n", where.c_str(),
                  o.flood >= 0 ? "flood" : o.answer.c_str());
+
+  if (o.ready) {
+    std::printf("ready\n");
+    std::fflush(stdout);
+  }
 
   remote_sim::FrameReader reader;
   long frames = 0;
