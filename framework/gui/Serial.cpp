@@ -56,8 +56,11 @@ Serial::Serial(int index) : Control(index), stallLimitMs_(fw::SerialSender::kSta
 Serial::~Serial() { Close(); }
 
 void Serial::SetSerialPort(rt::Ref<SerialPortInfo> port) {
+  // The same name and node on another USB device is another port: an adapter swapped for one
+  // with the same serial number.
   if (fd_ >= 0 &&
-      (!port || port->Entry().name != open_.name || port->Entry().devicePath != open_.devicePath))
+      (!port || port->Entry().name != open_.name || port->Entry().devicePath != open_.devicePath ||
+       port->Entry().sysPath != open_.sysPath))
     Close();
   port_ = std::move(port);
 }

@@ -535,3 +535,51 @@ TEST_F(Download, CloseComRestoresTheControlsAndLeavesTheStatusLinesAlone) {
   EXPECT_TRUE(w().Serial1().IsOpen());
   ExpectPortControls(true);
 }
+
+// File > Save and the close of the window open Serial1 on the port named by the serial-number
+// field, as OPEN COM would, and ignore the outcome.
+TEST_F(Download, SaveAndCloseOpenThePortOfTheSerialField) {
+  w().TextField_Com().SetText("A1B2C3");
+  auto heldElsewhere = [&] {
+    Serial other;
+    other.SetSerialPort(System::SerialPort("/dev/tty.usbserial-A1B2C3"));
+    return !other.Open();
+  };
+  ASSERT_FALSE(w().Serial1().IsOpen());
+  w()._FileSave_Action();  // refused for lack of text, but the port opens first
+  EXPECT_EQ(messages_, std::vector<String>{"Please at least input one message!"});
+  EXPECT_TRUE(w().Serial1().IsOpen());
+  EXPECT_TRUE(heldElsewhere());
+  ExpectPortControls(false);  // the port controls are left as they were
+
+  w().Serial1().Close();
+  EXPECT_FALSE(w().Event_CancelClose(false));
+  EXPECT_TRUE(w().Serial1().IsOpen());
+  EXPECT_TRUE(heldElsewhere());
+
+  // A field naming no port leaves Serial1 without one, and closed.
+  w().TextField_Com().SetText("NOSUCH");
+  w()._FileSave_Action();
+  EXPECT_FALSE(w().Serial1().IsOpen());
+  EXPECT_FALSE(heldElsewhere());
+}
+
+// The adapter swapped for another with the same serial number: the name now leads to another
+// device, and the next open goes there, not to the descriptor of the one that went (which the
+// emulation keeps working, so a frame sent there would be seen).
+TEST_F(Download, APortNameThatMovesToAnotherDeviceIsFollowed) {
+  FillRows();
+  OpenCom();
+  ASSERT_TRUE(w().Serial1().IsOpen());
+  bed_->Unplug(adapter_);
+  auto second = bed_->Add({.serial = "A1B2C3", .port = 1, .tty = 1});
+  const int secondFar = bed_->OtherSide(second);
+  ASSERT_GE(secondFar, 0);
+
+  w()._FileSave_Action();  // points Serial1 at the name again
+  sim_.emplace(linktest::RemoteSimArgs({"--fd=3", "--hex", "--quiet"}), secondFar);
+  w().Btn_Donwload().Push();
+  EXPECT_EQ(sim_->ReadLine(10s), kFrameHex);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 10000));
+  EXPECT_EQ(Drain(far_, 100ms), "");
+}
