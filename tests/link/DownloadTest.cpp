@@ -397,10 +397,11 @@ TEST_F(Download, AnAdapterPulledWhileTheFrameGoesOutSaysSo) {
   pull::unplug = nullptr;
 }
 
-// A megabyte of noise in place of an answer is read in bounded steps with the loop turning
+// Megabytes of noise in place of an answer is read in bounded steps with the loop turning
 // between them (the window repaints), and shows as a bad answer.
 TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {
-  StartSim({"--flood=1048576", "--count=1"});
+  // Four times what one read of the port may take, so that it takes several.
+  StartSim({"--flood=" + std::to_string(4 * Serial::kMaxHeld), "--count=1"});
   FillRows();
   OpenCom();
   linktest::LoopTurns loop;
@@ -413,10 +414,10 @@ TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {
     w().Serial1_DataAvailable(s);
   };
   Click(w().Btn_Donwload());
-  // The simulator ends once its whole megabyte has gone into the line.
+  // The simulator ends once its whole flood has gone into the line.
   ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->Exited(); }, 60000));
   loop.Wait();
-  EXPECT_GT(steps, 1);
+  EXPECT_GE(steps, 3);
   EXPECT_EQ(stepsWithoutATurn, 0);
   EXPECT_EQ(w().Txt_RX().Text(), kReadError);
   Click(w().Btn_CloseCom());

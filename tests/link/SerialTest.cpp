@@ -175,7 +175,7 @@ TEST_F(SerialOnAdapter, AFloodIsReadInBoundedSteps) {
   };
   s.SetSerialPort(Port());
   ASSERT_TRUE(s.Open());
-  const size_t flood = 1 << 20;
+  const size_t flood = 4 * Serial::kMaxHeld;  // more than any one read may take
   linktest::ChildProcess sim(linktest::RemoteSimArgs({"--fd=3", "--quiet", "--count=1",
                                                       "--flood=" + std::to_string(flood)}),
                              far_);
@@ -195,7 +195,7 @@ TEST_F(SerialOnAdapter, AFloodIsReadInBoundedSteps) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return total >= flood; }, 60000)) << total;
   EXPECT_EQ(total, flood);
   EXPECT_LE(largest, Serial::kMaxHeld);
-  EXPECT_GT(steps, 1);
+  EXPECT_GE(steps, 4);
   EXPECT_EQ(stepsWithoutATurn, 0);
 }
 
