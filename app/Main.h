@@ -132,8 +132,10 @@ class Main : public Window {
   String build_protocol();
   String chksum_cal(const String& frame);
 
-  // Defined in link/MainDownload.cpp: the download button and the remote control's answer.
+  // Defined in link/MainDownload.cpp: the download button, the end of a frame that went out
+  // while the window went on, and the remote control's answer.
   void Btn_Donwload_Action(PushButton& sender);
+  void Serial1_SendComplete(Serial& sender, bool allSent);
   void Serial1_DataAvailable(Serial& sender);
 
   // Defined in link/MainSerialLink.cpp: OPEN COM, CLOSE COM and the port's write and read.

@@ -234,6 +234,7 @@ void Main::_CreateControls2() {
   serial.SetCTS(false);
   serial.SetDTR(false);
   serial.DataAvailable = [&w](Serial& s) { w.Serial1_DataAvailable(s); };
+  serial.SendComplete = [&w](Serial& s, bool allSent) { w.Serial1_SendComplete(s, allSent); };
 
   Timer& timer = Add<Timer>(w, "USBnotificationTimer");
   timer.SetMode(Timer::ModeOff);

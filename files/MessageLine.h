@@ -16,11 +16,12 @@ using sign::MessageRow;
 inline constexpr int kFieldCount = 7;
 
 // The longest line the reader takes, line end not counted.  A line the writer makes from the
-// rows as the user types them is under 50 bytes; a text set in code may be far longer (40,000
-// characters of up to four bytes each still fit several times over).  A longer line is taken
-// for a file that is not a message file, and refusing it keeps the memory that one line costs
-// near this figure whatever the file holds.
-inline constexpr size_t kMaxLineBytes = size_t(1) << 20;
+// rows as the user types or pastes them is under 50 bytes (a row holds at most 25
+// characters); this leaves room for hand-edited files many times over.  A longer line is
+// taken for a file that is not a message file.  The bound is kept low because a row's text
+// costs the window far more than its bytes (a 1 MiB line cost some 70 MB once shown), so the
+// largest file that opens stays cheap: eight lines of this length.
+inline constexpr size_t kMaxLineBytes = 4096;
 
 // The line of row rowNumber (1 to 8), without its line end: the time popup's text, the speed
 // and font rows as codes, the effect's text, the text and the enable box's state.  A line

@@ -1,10 +1,22 @@
 #include "link/LinkRules.h"
 
+#include "sign/DownloadFrame.h"
+
 namespace remotelink {
 
 namespace {
 const String kAck = Chr(6);
 const String kNak = Chr(21);
+
+// " Line# " and the screen number of each enabled row whose text fails, in row order.
+template <class Test>
+std::optional<String> ListRows(const sign::MessageRows& rows, Test fails) {
+  String listed;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].Enabled() && fails(rows[i].text)) listed += " Line# " + Str(double(i + 1));
+  if (listed.empty()) return std::nullopt;
+  return listed;
+}
 }  // namespace
 
 String SerialDeviceName(const String& serialNumber) { return "/dev/tty.usbserial-" + serialNumber; }
@@ -20,11 +32,13 @@ std::optional<String> DownloadRefusal(const sign::MessageRows& rows) {
     anyText = anyText || !row.text.empty();
   }
   if (!anyTicked || !anyText) return String("Please Enter At Least One Message.");
-  String listed;
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].Enabled() && rows[i].text.empty()) listed += " Line# " + Str(double(i + 1));
-  if (listed.empty()) return std::nullopt;
-  return listed + " is empty.";
+  if (auto empty = ListRows(rows, [](const String& text) { return text.empty(); }))
+    return *empty + " is empty.";
+  // A control character (from a file) would break the frame where the sign reads text: the
+  // row is named so that the user can mend it, and nothing goes out in its place.
+  if (auto control = ListRows(rows, sign::HoldsControlCharacter))
+    return *control + " holds a control character.";
+  return std::nullopt;
 }
 
 Answer ReadAnswer(const String& received) {

@@ -22,7 +22,8 @@ String SerialDeviceName(const String& serialNumber);
 String OpenFailedMessage(const String& serialNumber);
 
 // The error line's text when the rows may not be sent, or nothing when they may.  Only each
-// row's text and enable box count.
+// row's text and enable box count: no row at all, enabled rows without text, then enabled rows
+// whose text holds a control character, which the frame could not carry as it is.
 std::optional<String> DownloadRefusal(const sign::MessageRows& rows);
 
 // The remote control's answer is the first character it sends; the rest is dropped.

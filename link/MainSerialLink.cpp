@@ -33,12 +33,6 @@ void Main::Btn_CloseCom_Action(PushButton&) {
   ShowPortControls(*this, false);
 }
 
-void remotelink::ShowCantWrite(Main& w) {
-  w.Lbl_COM().SetBold(true);
-  w.Lbl_COM().SetTextColor(kRed);
-  w.Lbl_COM().SetText("Can't Write data thru COM Port!");
-}
-
 // A write that fails is told as a port that would not open is: either way the frame did not
 // reach the remote control.
 void Main::SendData(const String& frame) {

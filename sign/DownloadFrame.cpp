@@ -10,9 +10,12 @@ constexpr char kNul = 0x00, kSoh = 0x01, kStx = 0x02, kEot = 0x04, kEnq = 0x05;
 // the time, "2" for the speed and "0" for the font.
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
-// The line carries one byte per character: a character the byte cannot hold goes out as "?".
+// The line carries one byte per character: a character the byte cannot hold goes out as "?",
+// and so does a control character, which would end the block (NUL), the frame (EOT) or start
+// a new one (STX, SOH) where the remote control reads text.  The download refuses such rows
+// first; this keeps any other caller from putting a frame on the wire that the sign misreads.
 void AppendText(std::string& out, std::string_view text) {
-  for (uint32_t c : CodePoints(text)) out += c < 0x100 ? char(c) : '?';
+  for (uint32_t c : CodePoints(text)) out += c < 0x100 && !IsControlCharacter(c) ? char(c) : '?';
 }
 
 }  // namespace
@@ -34,6 +37,15 @@ std::string build_protocol(const MessageRows& rows) {
   }
   frame += kEot;
   return frame + chksum_cal(frame);
+}
+
+bool IsControlCharacter(uint32_t code) { return code < 0x20 || code == 0x7F; }
+
+// By code point, as the frame takes the text, so that an over-long form of NUL counts too.
+bool HoldsControlCharacter(std::string_view text) {
+  for (uint32_t c : CodePoints(text))
+    if (IsControlCharacter(c)) return true;
+  return false;
 }
 
 std::string chksum_cal(std::string_view frame) {

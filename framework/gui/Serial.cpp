@@ -9,9 +9,9 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
-#include <chrono>
 
 #include "gui/detail/Dispatch.h"
+#include "gui/detail/SerialSender.h"
 
 namespace {
 
@@ -51,13 +51,16 @@ rt::Ref<SerialPortInfo> System::SerialPort(const String& name) {
 
 int System::SerialPortCount() { return static_cast<int>(io::EnumerateSerialPorts().size()); }
 
-Serial::Serial(int index) : Control(index) {}
+Serial::Serial(int index) : Control(index), stallLimitMs_(fw::SerialSender::kStallLimitMs) {}
 
 Serial::~Serial() { Close(); }
 
 void Serial::SetSerialPort(rt::Ref<SerialPortInfo> port) {
+  // The same name and node on another USB device is another port: an adapter swapped for one
+  // with the same serial number.
   if (fd_ >= 0 &&
-      (!port || port->Entry().name != open_.name || port->Entry().devicePath != open_.devicePath))
+      (!port || port->Entry().name != open_.name || port->Entry().devicePath != open_.devicePath ||
+       port->Entry().sysPath != open_.sysPath))
     Close();
   port_ = std::move(port);
 }
@@ -101,6 +104,8 @@ bool Serial::Open() {
     lastError_ = e;
     return false;
   }
+  sender_ = std::make_unique<fw::SerialSender>(fd_, [this](int error) { OnSent(error); });
+  sender_->SetStallLimitMs(stallLimitMs_);
   notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                    [this] { OnReadable(); });
@@ -151,6 +156,11 @@ void Serial::Close() {
       notifier_.release()->deleteLater();
     else
       notifier_.reset();
+  }
+  if (sender_) {
+    // Bytes still waiting in the device would hold the close until the line has sent them.
+    if (sender_->Busy() && fd_ >= 0) ::tcflush(fd_, TCOFLUSH);
+    sender_.reset();
   }
   if (fd_ >= 0) {
     ::close(fd_);
@@ -216,37 +226,37 @@ String Serial::ReadAll() {
   return out;
 }
 
+size_t Serial::BytesAvailable() {
+  if (fd_ >= 0 && !hungUp_ && !Receive(kMaxHeld)) {
+    hungUp_ = true;
+    if (notifier_) notifier_->setEnabled(false);
+  }
+  return held_.size();
+}
+
 bool Serial::Write(const String& data) {
   lastError_ = 0;
-  if (fd_ < 0) {
+  if (fd_ < 0 || !sender_) {
     lastError_ = EBADF;
     return false;
   }
-  using Clock = std::chrono::steady_clock;
-  // Generous against the line time, so that only a line that takes nothing gives up.
-  auto deadline =
-      Clock::now() + std::chrono::seconds(1) + std::chrono::milliseconds(2 * data.size());
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      if (Clock::now() > deadline) {
-        lastError_ = ETIMEDOUT;
-        return false;
-      }
-      pollfd p{fd_, POLLOUT, 0};
-      ::poll(&p, 1, 50);
-      continue;
-    }
-    lastError_ = n < 0 ? errno : EIO;
-    return false;
-  }
-  return true;
+  lastError_ = sender_->Send(data);
+  return lastError_ == 0;
+}
+
+bool Serial::Sending() const { return sender_ && sender_->Busy(); }
+
+size_t Serial::BytesLeftToWrite() const { return sender_ ? sender_->Pending() : 0; }
+
+void Serial::_SetStallLimitMs(int ms) {
+  stallLimitMs_ = ms;
+  if (sender_) sender_->SetStallLimitMs(ms);
+}
+
+// The sender may be closed (and destroyed) by the handler: nothing of it is touched after.
+void Serial::OnSent(int error) {
+  lastError_ = error;
+  if (SendComplete) fw::Dispatch([this, error] { SendComplete(*this, error == 0); });
 }
 
 bool Serial::Flush() {

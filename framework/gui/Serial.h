@@ -14,6 +14,9 @@
 #include "runtime/Object.h"
 
 class QSocketNotifier;
+namespace fw {
+class SerialSender;
+}
 
 // One serial port of the system, as the system's enumeration lists it.  Made only from the
 // listing (System::SerialPort), so no text of the user's ever becomes a path that is opened.
@@ -65,20 +68,36 @@ class Serial : public Control {
   bool Open();
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
-  // Sends the bytes of data as they are.  False when not all of them went: the port is closed,
-  // its device has gone, or the line took nothing for a long while.
+  // Sends the bytes of data as they are.  The device takes what it can at once; whatever it
+  // cannot is sent while the event loop runs, so Write never waits for the line.  False when
+  // the port is closed or its device failed at once: then nothing is left to send.
   bool Write(const String& data);
+  // True after a Write whose bytes have not all left the port yet, until SendComplete.
+  bool Sending() const;
+  // Bytes written but not yet handed to the device.
+  size_t BytesLeftToWrite() const;
   // Returns once what was written has left the port.  False when the device failed before it
-  // had (an adapter pulled while the bytes go out); a closed port has nothing to send.
+  // had (an adapter pulled while the bytes go out); a closed port has nothing to send.  While
+  // Sending it waits for the line: call it after SendComplete.
   bool Flush();
   // Everything received and not yet read, at once; empty when nothing is there.
   String ReadAll();
+  // How many received bytes a ReadAll would give now.  What has arrived is taken from the
+  // device and held for ReadAll, as the port's own reading does.
+  size_t BytesAvailable();
   // errno of the last failed operation, 0 after a success: why Open, Write or Flush failed.
   // Flush on a closed port has nothing to wait for and leaves it as it was, so that a failed
   // Write's reason is still there after the Flush that follows it.
   int LastErrorCode() const { return lastError_; }
 
   std::function<void(Serial&)> DataAvailable;
+  // Ends every Write that left bytes to send: allSent once the last of them has left the port,
+  // false when the device failed or the line took nothing for the stall limit (LastErrorCode
+  // says which).  Closing the port drops what is left to send and raises nothing.
+  std::function<void(Serial&, bool allSent)> SendComplete;
+
+  // Framework and tests only: how long a line may take nothing before the send fails.
+  void _SetStallLimitMs(int ms);
 
   // Received bytes held for ReadAll are capped: past this the port stops reading until they
   // are taken, so a flood can neither freeze the window nor fill the memory.
@@ -86,6 +105,7 @@ class Serial : public Control {
 
  private:
   void OnReadable();
+  void OnSent(int error);
   // Moves up to limit bytes from the device into held_; false when the line has hung up.
   bool Receive(size_t limit);
   bool DeviceGone();
@@ -98,6 +118,8 @@ class Serial : public Control {
   bool hungUp_ = false;
   String held_;
   std::unique_ptr<QSocketNotifier> notifier_;
+  std::unique_ptr<fw::SerialSender> sender_;
+  int stallLimitMs_;
   int baud_ = 8, bits_ = 3, parity_ = 0, stop_ = 0;
   bool xon_ = false, cts_ = false, dtr_ = false;
   int lastError_ = 0;

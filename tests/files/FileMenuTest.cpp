@@ -293,6 +293,10 @@ TEST_F(FileOpen, SpecialFilesAndOverlongLinesChangeNoRow) {
   WriteBytes(dir / "long-third.qmx", kWorkedExample.substr(0, kWorkedExample.find("\n3|") + 1) +
                                          "3|1 sec|3|1|Scroll|" +
                                          std::string(files::kMaxLineBytes, 'A') + "|1\n");
+  // A first line of 1 MiB: far beyond any row, and costly once a row shows it.
+  WriteBytes(dir / "first-line-1mib.qmx",
+             "1|1 sec|3|1|Scroll|" + std::string((1 << 20) - 21, 'A') + "|1\n" +
+                 kWorkedExample.substr(kWorkedExample.find("\n2|") + 1));
 
   struct Case {
     fs::path path;
@@ -302,7 +306,7 @@ TEST_F(FileOpen, SpecialFilesAndOverlongLinesChangeNoRow) {
        {Case{dir / "nobody-writes.qmx", kOpenFailed}, Case{dir / "written.qmx", kOpenFailed},
         Case{"/dev/zero", kOpenFailed}, Case{"/dev/null", kOpenFailed},
         Case{dir / "zero.qmx", kOpenFailed}, Case{dir / "huge.qmx", kCorrupted},
-        Case{dir / "long-third.qmx", kCorrupted}}) {
+        Case{dir / "long-third.qmx", kCorrupted}, Case{dir / "first-line-1mib.qmx", kCorrupted}}) {
     SCOPED_TRACE(c.path);
     requests.clear();
     w.Chk_Msg(5).SetState(0);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,6 +79,15 @@ bool ChildProcess::Exited() {
   return true;
 }
 
+int ChildProcess::Wait() {
+  if (pid_ <= 0) return 0;
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int ChildProcess::Stop() {
   if (pid_ <= 0) return 0;
   kill(pid_, SIGTERM);
@@ -110,6 +120,15 @@ PtyPair::~PtyPair() {
   socat_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
+}
+
+bool PollUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 std::string HexOf(const std::string& bytes) {

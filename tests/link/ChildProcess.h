@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ class ChildProcess {
   bool Exited();
   // One line of the child's output, without its end; nothing when none came in time.
   std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
+  // Waits for the child to end by itself; returns its exit status (-1 when it died of a
+  // signal).
+  int Wait();
   // SIGTERM, then waits; returns the exit status (-1 when it died of a signal).
   int Stop();
 
@@ -56,6 +60,12 @@ class PtyPair {
 // for the first bytes, `quiet` after each later read.
 std::string Drain(int fd, std::chrono::milliseconds wait = std::chrono::milliseconds(300),
                   std::chrono::milliseconds quiet = std::chrono::milliseconds(50));
+
+// Waits, without running the event loop, until condition holds (true) or limit has passed
+// (false): for bytes that must arrive at a port before a handler reads them, not through an
+// event.
+bool PollUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Hex text of bytes as the simulator prints them ("02 31 4D").
 std::string HexOf(const std::string& bytes);

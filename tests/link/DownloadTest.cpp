@@ -15,6 +15,7 @@
 
 #include "ChildProcess.h"
 #include "FakeAdapterBed.h"
+#include "LoopTurns.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "gui/Dialogs.h"
@@ -184,7 +185,7 @@ TEST_F(Download, EachAnswerShowsItsResult) {
     Click(w().Btn_Donwload());
     EXPECT_EQ(sim_->ReadLine(3s), kFrameHex);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(c.text); }, 3000));
-    QTest::qWait(300);  // nothing later undoes it
+    linktest::LoopTurns().Wait();  // nothing waiting at the port undoes it
     EXPECT_EQ(w().Txt_RX().Text(), c.text);
     EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
     EXPECT_EQ(w().Lbl_ErrMsg().Text(), *c.text ? "" : "as it was");
@@ -215,7 +216,7 @@ TEST_F(Download, AnAnswerShowsTheSameWhetherAlreadyThereOrLate) {
     sim_.reset();
     if (c.waiting) {
       ASSERT_EQ(write(far_, c.waiting, 1), 1);
-      std::this_thread::sleep_for(100ms);
+      ASSERT_TRUE(linktest::PollUntil([&] { return w().Serial1().BytesAvailable() == 1; }));
     } else {
       StartSim(c.sim);
     }
@@ -226,7 +227,7 @@ TEST_F(Download, AnAnswerShowsTheSameWhetherAlreadyThereOrLate) {
       EXPECT_EQ(w().Txt_RX().BackColor(), c.back);
       EXPECT_EQ(w().Lbl_ErrMsg().Text(), "");
       EXPECT_EQ(HexOf(Drain(far_)), kFrameHex);
-      QTest::qWait(300);  // the bytes the button read raise no later "No Feedback"
+      linktest::LoopTurns().Wait();  // the bytes the button read raise no later "No Feedback"
     } else {
       // Nothing there yet: grey, empty, the error line as it was, until the answer comes.
       EXPECT_EQ(w().Txt_RX().Text(), "");
@@ -268,6 +269,14 @@ TEST_F(Download, RowsNotFitToSendAreRefusedAndNothingIsSent) {
       {{}, {{0, "HELLO"}}, "Please Enter At Least One Message."},
       {{{1, ""}, {5, ""}}, {}, "Please Enter At Least One Message."},
       {{{0, "HI"}, {2, ""}, {6, ""}}, {{4, ""}}, " Line# 3 Line# 7 is empty."},
+      // A file can bring control characters into a row; the frame would carry them to the sign.
+      {{{0, "HI"},
+        {3,
+         "A\x02"
+         "B"},
+        {5, "\x04"}},
+       {{1, "\x01"}},
+       " Line# 4 Line# 6 holds a control character."},
   };
   StartSim();
   OpenCom();
@@ -379,7 +388,7 @@ TEST_F(Download, AnAdapterPulledWhileTheFrameGoesOutSaysSo) {
     EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
     ExpectPortControls(true);
 
-    QTest::qWait(100);  // the hang-up seen by the port changes nothing more
+    linktest::LoopTurns().Wait();  // the hang-up seen by the port changes nothing more
     EXPECT_EQ(w().Txt_RX().Text(), "");
     Click(w().Btn_CloseCom());
     ExpectPortControls(false);
@@ -388,28 +397,121 @@ TEST_F(Download, AnAdapterPulledWhileTheFrameGoesOutSaysSo) {
   pull::unplug = nullptr;
 }
 
+// Megabytes of noise in place of an answer is read in bounded steps with the loop turning
+// between them (the window repaints), and shows as a bad answer.
 TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {
-  StartSim({"--flood=1048576", "--count=1"});
+  // Four times what one read of the port may take, so that it takes several.
+  StartSim({"--flood=" + std::to_string(4 * Serial::kMaxHeld), "--count=1"});
   FillRows();
   OpenCom();
-  auto last = std::chrono::steady_clock::now();
-  auto worst = 0ms;
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    auto now = std::chrono::steady_clock::now();
-    worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
-    last = now;
-  });
-  ticker.start(10);
+  linktest::LoopTurns loop;
+  int steps = 0, stepsWithoutATurn = 0;
+  long turnsAtLastStep = -1;
+  w().Serial1().DataAvailable = [&](Serial& s) {
+    ++steps;
+    stepsWithoutATurn += loop.Count() == turnsAtLastStep;
+    turnsAtLastStep = loop.Count();
+    w().Serial1_DataAvailable(s);
+  };
   Click(w().Btn_Donwload());
-  // The simulator ends once its whole megabyte has gone into the line.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->Exited(); }, 20000));
-  QTest::qWait(200);
-  ticker.stop();
-  EXPECT_LT(worst, 500ms);
+  // The simulator ends once its whole flood has gone into the line.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sim_->Exited(); }, 60000));
+  loop.Wait();
+  EXPECT_GE(steps, 3);
+  EXPECT_EQ(stepsWithoutATurn, 0);
   EXPECT_EQ(w().Txt_RX().Text(), kReadError);
   Click(w().Btn_CloseCom());
   ExpectPortControls(false);
+}
+
+// A frame far longer than the line takes at once (a row from a large file): the press returns
+// at once, the window goes on working while the frame goes out, a second press sends nothing,
+// and the steps after the write still run, in order, once the last byte has gone.
+TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
+  String text;
+  while (text.size() < (1 << 20)) text += "THE QUICK BROWN FOX JUMPS OVER 13 LAZY DOGS.";
+  w().Txt_Msg(0).SetText(text);
+  w().Chk_Msg(0).SetState(1);
+  OpenCom();
+  linktest::LoopTurns loop;
+
+  Click(w().Btn_Donwload());  // nobody reads the far side yet: the line backs up
+  EXPECT_TRUE(w().Serial1().Sending());
+  EXPECT_GT(w().Serial1().BytesLeftToWrite(), 0u);
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
+  const long turnsBefore = loop.Count();
+  loop.Wait();
+  EXPECT_GT(loop.Count(), turnsBefore);
+  w().Txt_RX().SetText("from before");
+  Click(w().Btn_Donwload());  // ignored while the frame goes out
+  EXPECT_EQ(w().Txt_RX().Text(), "from before");
+  QTest::keyClicks(w().Txt_Msg(7).NativeWidget(), "TYPED");
+  EXPECT_EQ(w().Txt_Msg(7).Text(), "TYPED");
+  w().Txt_RX().SetText("");
+
+  // The simulator checks the frame's structure and checksum: its ACK says the frame came whole.
+  sim_.emplace(linktest::RemoteSimArgs({"--fd=3", "--quiet", "--count=1"}), far_);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 120000));
+  EXPECT_FALSE(w().Serial1().Sending());
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
+  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_TRUE(sim_->Exited() || sim_->ReadLine(5s) == std::nullopt);
+  EXPECT_EQ(Drain(far_), "");  // one frame only
+}
+
+// Closing the port or the window while a frame goes out drops the rest and raises nothing
+// later; the port opens again and the next download goes out whole.
+TEST_F(Download, ClosingDuringALongDownloadDropsTheRest) {
+  w().Txt_Msg(0).SetText(String(1 << 20, 'B'));
+  w().Chk_Msg(0).SetState(1);
+  OpenCom();
+  linktest::LoopTurns loop;
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(w().Serial1().Sending());
+  Click(w().Btn_CloseCom());
+  EXPECT_FALSE(w().Serial1().Sending());
+  ExpectPortControls(false);
+  Drain(far_);
+  loop.Wait();
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+
+  Click(w().Btn_OpenCom());
+  ASSERT_TRUE(w().Serial1().IsOpen());
+  w().Txt_Msg(0).SetText("AGAIN");
+  StartSim();
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 10000));
+
+  w().Txt_Msg(0).SetText(String(1 << 20, 'C'));
+  sim_.reset();
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(w().Serial1().Sending());
+  Window::DestroyAll();  // the window closed in the middle of the frame
+  loop.Wait();
+  w_ = &Main::Instance();
+  EXPECT_FALSE(w().Serial1().IsOpen());
+}
+
+// A line that takes nothing at all (the far side never reads) fails the download as a write
+// that failed, and the next press tries again.
+TEST_F(Download, ALineThatTakesNothingFailsTheDownload) {
+  w().Txt_Msg(0).SetText(String(1 << 20, 'D'));
+  w().Chk_Msg(0).SetState(1);
+  OpenCom();
+  w().Serial1()._SetStallLimitMs(300);
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(w().Serial1().Sending());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 60000));
+  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+  ExpectPortControls(true);
+
+  Drain(far_);
+  w().Txt_Msg(0).SetText("HI");
+  StartSim();
+  Click(w().Btn_Donwload());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 10000));
 }
 
 TEST_F(Download, CloseComRestoresTheControlsAndLeavesTheStatusLinesAlone) {
@@ -433,4 +535,52 @@ TEST_F(Download, CloseComRestoresTheControlsAndLeavesTheStatusLinesAlone) {
   Click(w().Btn_OpenCom());
   EXPECT_TRUE(w().Serial1().IsOpen());
   ExpectPortControls(true);
+}
+
+// File > Save and the close of the window open Serial1 on the port named by the serial-number
+// field, as OPEN COM would, and ignore the outcome.
+TEST_F(Download, SaveAndCloseOpenThePortOfTheSerialField) {
+  w().TextField_Com().SetText("A1B2C3");
+  auto heldElsewhere = [&] {
+    Serial other;
+    other.SetSerialPort(System::SerialPort("/dev/tty.usbserial-A1B2C3"));
+    return !other.Open();
+  };
+  ASSERT_FALSE(w().Serial1().IsOpen());
+  w()._FileSave_Action();  // refused for lack of text, but the port opens first
+  EXPECT_EQ(messages_, std::vector<String>{"Please at least input one message!"});
+  EXPECT_TRUE(w().Serial1().IsOpen());
+  EXPECT_TRUE(heldElsewhere());
+  ExpectPortControls(false);  // the port controls are left as they were
+
+  w().Serial1().Close();
+  EXPECT_FALSE(w().Event_CancelClose(false));
+  EXPECT_TRUE(w().Serial1().IsOpen());
+  EXPECT_TRUE(heldElsewhere());
+
+  // A field naming no port leaves Serial1 without one, and closed.
+  w().TextField_Com().SetText("NOSUCH");
+  w()._FileSave_Action();
+  EXPECT_FALSE(w().Serial1().IsOpen());
+  EXPECT_FALSE(heldElsewhere());
+}
+
+// The adapter swapped for another with the same serial number: the name now leads to another
+// device, and the next open goes there, not to the descriptor of the one that went (which the
+// emulation keeps working, so a frame sent there would be seen).
+TEST_F(Download, APortNameThatMovesToAnotherDeviceIsFollowed) {
+  FillRows();
+  OpenCom();
+  ASSERT_TRUE(w().Serial1().IsOpen());
+  bed_->Unplug(adapter_);
+  auto second = bed_->Add({.serial = "A1B2C3", .port = 1, .tty = 1});
+  const int secondFar = bed_->OtherSide(second);
+  ASSERT_GE(secondFar, 0);
+
+  w()._FileSave_Action();  // points Serial1 at the name again
+  sim_.emplace(linktest::RemoteSimArgs({"--fd=3", "--hex", "--quiet"}), secondFar);
+  w().Btn_Donwload().Push();
+  EXPECT_EQ(sim_->ReadLine(10s), kFrameHex);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 10000));
+  EXPECT_EQ(Drain(far_, 100ms), "");
 }

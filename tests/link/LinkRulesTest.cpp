@@ -30,6 +30,10 @@ TEST(DownloadRefusal, ChecksTheRowsInOrder) {
   auto untickedEmptyBeside = Rows({{0, "HI"}});  // rows 2..8 unticked and empty
   auto otherRowText = Rows({{2, ""}});
   otherRowText[5].text = "UNTICKED TEXT";
+  auto withNul = Rows({{0, "HI"}, {1, "A\tB"}, {4, "X"}});
+  withNul[4].text += '\0';
+  auto untickedControl = Rows({{0, "HI"}});
+  untickedControl[3].text = "A\tB";
   const std::vector<Case> cases = {
       {"nothing ticked, whatever the texts", untickedWithText,
        "Please Enter At Least One Message."},
@@ -40,6 +44,14 @@ TEST(DownloadRefusal, ChecksTheRowsInOrder) {
       {"a ticked empty row beside an unticked text", otherRowText, " Line# 3 is empty."},
       {"an unticked empty row is never listed", untickedEmptyBeside, std::nullopt},
       {"one blank is a text", Rows({{0, " "}}), std::nullopt},
+      {"control characters in ticked rows", withNul, " Line# 2 Line# 5 holds a control character."},
+      {"DEL and an over-long NUL", Rows({{2, "A\x7F"}, {6, "A\xC0\x80"}}),
+       " Line# 3 Line# 7 holds a control character."},
+      {"an empty row is named before a control character", Rows({{0, "\x1B"}, {1, ""}}),
+       " Line# 2 is empty."},
+      {"an unticked row may hold one", untickedControl, std::nullopt},
+      {"Latin-1 and beyond are no control characters", Rows({{0, "\xC3\x89\xE2\x82\xAC"}}),
+       std::nullopt},
       {"all eight full",
        Rows({{0, "A"}, {1, "B"}, {2, "C"}, {3, "D"}, {4, "E"}, {5, "F"}, {6, "G"}, {7, "H"}}),
        std::nullopt},

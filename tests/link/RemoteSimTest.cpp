@@ -69,11 +69,11 @@ TEST(RemoteSimOverPtyPair, AnswersAsToldAndPrintsEachFrame) {
   ASSERT_TRUE(pair.Ready());
   for (const auto& c : cases) {
     auto options = c.options;
-    options.insert(options.end(), {"--hex", "--quiet", pair.RemoteEnd()});
+    options.insert(options.end(), {"--hex", "--quiet", "--ready", pair.RemoteEnd()});
     ChildProcess sim(RemoteSimArgs(options));
     EditorEnd editor(pair.EditorEnd());
     ASSERT_TRUE(editor.Ok());
-    std::this_thread::sleep_for(100ms);  // the simulator opens its end
+    ASSERT_EQ(sim.ReadLine(10s), "ready");
     editor.Send(c.frame);
     EXPECT_EQ(sim.ReadLine(3s), HexOf(c.frame)) << c.options.size();
     EXPECT_EQ(editor.Receive(c.answer.empty() ? 300ms : 3s), c.answer);
@@ -83,9 +83,9 @@ TEST(RemoteSimOverPtyPair, AnswersAsToldAndPrintsEachFrame) {
 TEST(RemoteSimOverPtyPair, ALateAnswerComesAfterItsDelay) {
   PtyPair pair;
   ASSERT_TRUE(pair.Ready());
-  ChildProcess sim(RemoteSimArgs({"--delay=400", "--quiet", pair.RemoteEnd()}));
+  ChildProcess sim(RemoteSimArgs({"--delay=400", "--quiet", "--ready", pair.RemoteEnd()}));
   EditorEnd editor(pair.EditorEnd());
-  std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(sim.ReadLine(10s), "ready");
   auto start = std::chrono::steady_clock::now();
   editor.Send(kFrame);
   EXPECT_EQ(editor.Receive(3s), "\x06");
@@ -116,9 +116,6 @@ TEST(RemoteSimWithFakeAdapter, RunsAProgramThatFindsTheAdapterAndIsAnswered) {
   while (auto line = sim.ReadLine(5s)) lines.push_back(*line);
   std::sort(lines.begin(), lines.end());
   EXPECT_EQ(lines, (std::vector<std::string>{" 06", "02 31 4D 04 78", "A1B2C3"}));
-  // Its output ends a moment before the simulator itself does.
-  auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!sim.Exited() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(sim.Exited());
+  // Its output ends a moment before the simulator itself does, which ends with the program.
+  EXPECT_EQ(sim.Wait(), 0);
 }

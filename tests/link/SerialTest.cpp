@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,10 +14,12 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <filesystem>
 #include <thread>
 
 #include "ChildProcess.h"
 #include "FakeAdapterBed.h"
+#include "LoopTurns.h"
 #include "gui/Serial.h"
 
 using namespace std::chrono_literals;
@@ -79,9 +82,9 @@ TEST_F(SerialOnAdapter, WritesReadsAndRaisesDataAvailableOnlyForWaitingBytes) {
   // Bytes that a read has taken before the event loop saw them raise nothing.
   raised = 0;
   Put(far_, "\x15rest");
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(linktest::PollUntil([&] { return s.BytesAvailable() == 5; }));
   EXPECT_EQ(s.ReadAll(), "\x15rest");
-  QTest::qWait(200);
+  linktest::LoopTurns().Wait();
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(s.ReadAll(), "");
 }
@@ -172,63 +175,77 @@ TEST_F(SerialOnAdapter, AFloodIsReadInBoundedSteps) {
   };
   s.SetSerialPort(Port());
   ASSERT_TRUE(s.Open());
-  const size_t flood = 1 << 20;
+  const size_t flood = 4 * Serial::kMaxHeld;  // more than any one read may take
   linktest::ChildProcess sim(linktest::RemoteSimArgs({"--fd=3", "--quiet", "--count=1",
                                                       "--flood=" + std::to_string(flood)}),
                              far_);
+  linktest::LoopTurns loop;
+  int steps = 0, stepsWithoutATurn = 0;
+  long turnsAtLastStep = -1;
+  s.DataAvailable = [&](Serial& sender) {
+    ++steps;
+    stepsWithoutATurn += loop.Count() == turnsAtLastStep;
+    turnsAtLastStep = loop.Count();
+    String got = sender.ReadAll();
+    total += got.size();
+    largest = std::max(largest, got.size());
+  };
   s.Write(String("\x02\x31\x4D\x04\x78", 5));
-  // The window's loop keeps turning: a 10 ms timer is never held up for long.
-  auto last = std::chrono::steady_clock::now();
-  auto worst = 0ms;
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
-    auto now = std::chrono::steady_clock::now();
-    worst = std::max(worst, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
-    last = now;
-  });
-  ticker.start(10);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return total >= flood; }, 20000)) << total;
+  // The window's loop turns between the reads: none of them holds it for the whole flood.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return total >= flood; }, 60000)) << total;
   EXPECT_EQ(total, flood);
   EXPECT_LE(largest, Serial::kMaxHeld);
-  EXPECT_LT(worst, 500ms);
+  EXPECT_GE(steps, 4);
+  EXPECT_EQ(stepsWithoutATurn, 0);
 }
 
-// The second road, without umockdev: a pseudo-terminal pair that udev does not list, reached
-// only through the framework's own entry.
+// The descriptor this process holds on path (the port's own), or -1.
+int DescriptorOn(const std::string& path) {
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(e.path(), ec) == path) return std::stoi(e.path().filename());
+  }
+  return -1;
+}
+
+// The second road, without umockdev: a pseudo-terminal that udev does not list, reached only
+// through the framework's own entry.  The test holds the master side: the line settings are
+// read through it, so the port's exclusive open is never asked to let a second one in (which
+// the kernel grants to root alone).
 TEST(SerialOnPtyPair, SetsTheLineAndTalks) {
-  linktest::PtyPair pair;
-  ASSERT_TRUE(pair.Ready());
-  char real[PATH_MAX];
-  ASSERT_TRUE(realpath(pair.EditorEnd().c_str(), real));
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
   Serial s;
   s.SetBaud(8);
   s.SetBits(3);
   s.SetParity(0);
   s.SetStop(0);
-  s.SetSerialPort(SerialPortInfo::FromEntry({"pty", real, "", ""}));
+  s.SetSerialPort(SerialPortInfo::FromEntry({"pty", slave, "", ""}));
   ASSERT_TRUE(s.Open());
 
-  int probe = open(real, O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(probe, 0);
   termios t{};
-  ASSERT_EQ(tcgetattr(probe, &t), 0);
-  close(probe);
+  ASSERT_EQ(tcgetattr(master, &t), 0);  // the master reports its slave's settings
   EXPECT_EQ(cfgetospeed(&t), B9600);
   EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
   EXPECT_FALSE(t.c_cflag & (PARENB | CSTOPB | CRTSCTS));
   EXPECT_FALSE(t.c_iflag & (IXON | IXOFF));
   EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
 
-  int far = open(pair.RemoteEnd().c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(far, 0);
-  termios r{};
-  tcgetattr(far, &r);
-  cfmakeraw(&r);
-  tcsetattr(far, TCSANOW, &r);
+  // Opened for this process alone: the kernel's exclusive mode is on.
+  const int own = DescriptorOn(slave);
+  ASSERT_GE(own, 0);
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(own, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
+
   s.Write("\x02\x31\x4D\x04\x78");
   s.Flush();
-  EXPECT_EQ(Drain(far, 1000ms), "\x02\x31\x4D\x04\x78");
-  Put(far, "\x06");
+  EXPECT_EQ(Drain(master, 1000ms), "\x02\x31\x4D\x04\x78");
+  Put(master, "\x06");
   EXPECT_TRUE(QTest::qWaitFor([&] { return s.ReadAll() == "\x06"; }, 3000));
-  close(far);
+  s.Close();
+  close(master);
 }

@@ -88,14 +88,37 @@ TEST(DownloadFrame, PopupsWithNoSelectedRow) {
   EXPECT_EQ(sign::build_protocol(rows)[8], 'A');
 }
 
-TEST(DownloadFrame, TextIsCarriedAsItIsOneBytePerCharacter) {
+TEST(DownloadFrame, TextIsOneBytePerCharacterAndNeverAControlByte) {
+  // Every control character, however it came into the text, goes out as "?": inside a block
+  // the remote control would take NUL for the block's end, EOT for the frame's, STX and SOH
+  // for new starts.  The checksum covers what is sent.
+  struct Case {
+    std::string text;
+    const char* sent;
+  };
+  const std::vector<Case> cases = {
+      {"AZ @", "41 5A 20 40"},
+      {std::string("A\0B", 3), "41 3F 42"},
+      {"\x01\x02\x04\x05", "3F 3F 3F 3F"},
+      {"\t\n\r\x1B\x1F", "3F 3F 3F 3F 3F"},
+      {"\x7F~", "3F 7E"},
+      {"\xC0\x80\xC1\xBF", "3F 3F"},      // over-long forms of NUL and DEL
+      {"\xC3\x89\xE2\x82\xAC", "C9 3F"},  // Latin-1 as its code, beyond it "?"
+  };
+  for (const Case& c : cases) {
+    MessageRows rows{};
+    rows[0] = Row("Hold", 0, 0, 0, c.text);
+    const std::string frame = sign::build_protocol(rows);
+    const std::string sent = Bytes(c.sent);
+    EXPECT_EQ(frame.substr(10, sent.size() + 1), sent + std::string(1, '\0')) << c.sent;
+    EXPECT_EQ(frame.size(), 15 + sent.size() - 2) << c.sent;
+    std::string body = frame.substr(0, frame.size() - 1);
+    EXPECT_EQ(frame.back(), sign::chksum_cal(body)[0]) << c.sent;
+    for (size_t k = 10; k < 10 + sent.size(); ++k)
+      EXPECT_FALSE(sign::IsControlCharacter(static_cast<unsigned char>(frame[k]))) << c.sent;
+  }
   MessageRows rows{};
-  rows[0] = Row("Hold", 0, 0, 0, std::string("A\0\x01\x04\x7F", 5));
-  EXPECT_EQ(sign::build_protocol(rows).substr(10, 6), std::string("A\0\x01\x04\x7F\0", 6));
-
-  // Latin-1 characters go out as their code, others as "?"; the checksum covers what is sent,
-  // and goes above 0x7F with them.
-  rows[0].text = "É€";
+  rows[0] = Row("Hold", 0, 0, 0, "\xC3\x89\xE2\x82\xAC");
   EXPECT_EQ(sign::build_protocol(rows), Bytes("02 31 4D 01 30 31 33 05 42 31 C9 3F 00 04 CB"));
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "RowFixture.h"
+#include "files/MessageLine.h"
 
 namespace {
 
@@ -56,16 +57,18 @@ std::string Lines(const std::string& firstText) {
   return out;
 }
 
-TEST_F(RowFile, AFortyThousandCharacterRowSurvivesOpenAndSaveByteForByte) {
+// A row far beyond the field's limit, as long as the reader's line bound lets it be.
+TEST_F(RowFile, TheLongestRowAFileCanHoldSurvivesOpenAndSaveByteForByte) {
+  const size_t length = files::kMaxLineBytes - Lines("").find('\n');
   std::string text;
-  for (int i = 0; i < 40000; ++i) text += char('A' + i % 26);
+  for (size_t i = 0; i < length; ++i) text += char('A' + i % 26);
   const std::string file = Lines(text);
   Write(dir / "long.qmx", file);
 
   paths = {dir / "long.qmx"};
   w._FileOpen_Action();
   ASSERT_TRUE(messages.empty());
-  EXPECT_EQ(Len(Text(0)), 40000);
+  EXPECT_EQ(size_t(Len(Text(0))), length);
   EXPECT_EQ(Text(0), text);
 
   paths = {dir / "saved.qmx"};

@@ -21,8 +21,9 @@ struct Frame {
 
 class FrameReader {
  public:
-  // A frame larger than this is noise, not a frame: no row set comes near it.
-  static constexpr size_t kMaxFrame = 64 * 1024;
+  // A frame larger than this is noise, not a frame.  It is far beyond any row set a message
+  // file can bring, so that the editor's long downloads can still be checked whole.
+  static constexpr size_t kMaxFrame = 4 * 1024 * 1024;
 
   // Takes received bytes; returns the frames they complete.  A good frame is complete at its
   // checksum.  A frame found broken is swallowed to the end of the burst: the caller ends it with

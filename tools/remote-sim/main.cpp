@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -49,6 +50,10 @@ Other options:
                   pseudo-terminal) in place of DEVICE; a closed far end is waited for
   --hex           print each frame received on standard output, in hexadecimal, one
                   line per frame
+  --pace=BAUD     read no faster than a line of BAUD baud carries (10 bits a byte), so that
+                  a pseudo-terminal or an emulated tty backs up as a real line would
+  --ready         print the line "ready" on standard output once the line is open and
+                  the simulator reads it
   --count=N       stop after N frames
   --quiet         no report on standard error
   --help          show this text
@@ -81,8 +86,10 @@ struct Options {
   long delayMs = 0;
   long gapMs = 100;
   long count = -1;
+  long pace = 0;
   bool hex = false;
   bool quiet = false;
+  bool ready = false;
   std::string fakeSerial;
   bool fake = false;
   char** command = nullptr;  // after "--"
@@ -117,6 +124,8 @@ int Parse(int argc, char** argv, Options& o) {
       o.hex = true;
     } else if (a == "--quiet") {
       o.quiet = true;
+    } else if (a == "--ready") {
+      o.ready = true;
     } else if (value("--answer", v)) {
       o.answer = v;
       ok = o.answer == "check" || o.answer == "ack" || o.answer == "nak" || o.answer == "garbage" ||
@@ -134,6 +143,8 @@ int Parse(int argc, char** argv, Options& o) {
       ok = Number(v, o.delayMs);
     } else if (value("--gap", v)) {
       ok = Number(v, o.gapMs) && o.gapMs > 0;
+    } else if (value("--pace", v)) {
+      ok = Number(v, o.pace) && o.pace > 0;
     } else if (value("--count", v)) {
       ok = Number(v, o.count);
     } else if (value("--fake-adapter", v)) {
@@ -224,6 +235,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "remote-sim: listening on %s, answer mode %s\n", where.c_str(),
                  o.flood >= 0 ? "flood" : o.answer.c_str());
 
+  if (o.ready) {
+    std::printf("ready\n");
+    std::fflush(stdout);
+  }
+
   remote_sim::FrameReader reader;
   long frames = 0;
   auto handle = [&](const remote_sim::Frame& f) {
@@ -245,7 +261,12 @@ int main(int argc, char** argv) {
   auto programRunning = [&] { return !o.fake || !fake.Ended(); };
   while (!gStop && (o.count < 0 || frames < o.count) && programRunning()) {
     size_t got = 0;
-    auto r = line.Read(buf, sizeof buf, got, reader.InFrame() ? static_cast<int>(o.gapMs) : 500);
+    // Paced: about 10 ms of the line's bytes at a time, then the time they take on it.
+    const size_t want =
+        o.pace ? std::clamp<size_t>(size_t(o.pace) / 1000, 1, sizeof buf) : sizeof buf;
+    auto r = line.Read(buf, want, got, reader.InFrame() ? static_cast<int>(o.gapMs) : 500);
+    if (o.pace && got)
+      std::this_thread::sleep_for(std::chrono::microseconds(long(got) * 10'000'000 / o.pace));
     if (r == remote_sim::Line::ReadResult::Closed) {
       if (!o.quiet) std::fprintf(stderr, "remote-sim: the line was closed\n");
       break;
