@@ -26,9 +26,9 @@ bool Main::_FileOpen_Action() {
     // the line that failed.
     std::vector<String> lines;
     const char* failure = nullptr;
-    rt::Ref<rt::TextInputStream> in;
+    rt::Ref<io::TextInputStream> in;
     try {
-      in = rt::TextInputStream::Open(file);
+      in = io::TextInputStream::Open(file);
       while (lines.size() < size_t(files::kRowCount)) {
         std::optional<String> line = in->ReadLineWithin(files::kMaxLineBytes);
         if (!line) {

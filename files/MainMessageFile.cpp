@@ -12,8 +12,8 @@
 
 namespace files {
 
-rt::FileType MessageFileType() {
-  rt::FileType type;
+io::FileType MessageFileType() {
+  io::FileType type;
   type.SetName("QMX Files");
   type.SetMacType("qmx");
   type.SetExtensions("qmx");
@@ -42,7 +42,7 @@ std::vector<String> RowLines(Main& window) {
 
 rt::Ref<rt::FolderItem> AskWhereToSave() {
   SaveAsDialog dialog;
-  dialog.SetInitialDirectory(rt::SpecialFolder::Documents());
+  dialog.SetInitialDirectory(io::SpecialFolder::Documents());
   dialog.SetPromptText("Save As .qmx File");
   dialog.SetSuggestedFileName("");
   dialog.SetTitle("Save");

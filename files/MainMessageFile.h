@@ -13,7 +13,7 @@ class Main;
 namespace files {
 
 // "QMX Files", Mac type and extension "qmx".
-rt::FileType MessageFileType();
+io::FileType MessageFileType();
 
 // Points Serial1 at the port named after the serial-number field and opens it; the result
 // is not looked at and no control changes.

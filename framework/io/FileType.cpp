@@ -1,6 +1,6 @@
 #include "io/FileType.h"
 
-namespace rt {
+namespace io {
 
 std::vector<String> FileType::ExtensionList() const {
   std::vector<String> out;
@@ -25,4 +25,4 @@ String FileType::Text() const {
   return name_ + " (" + (patterns.empty() ? String("*") : patterns) + ")";
 }
 
-}  // namespace rt
+}  // namespace io

@@ -6,7 +6,7 @@
 
 #include "runtime/Strings.h"
 
-namespace rt {
+namespace io {
 
 class FileType {
  public:
@@ -32,4 +32,4 @@ class FileType {
   String extensions_;
 };
 
-}  // namespace rt
+}  // namespace io

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace rt {
+namespace io {
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,13 +58,13 @@ std::optional<fs::path> XdgDocuments(const fs::path& home) {
 
 }  // namespace
 
-Ref<FolderItem> SpecialFolder::Home() { return New<FolderItem>(HomePath()); }
+rt::Ref<rt::FolderItem> SpecialFolder::Home() { return rt::New<rt::FolderItem>(HomePath()); }
 
-Ref<FolderItem> SpecialFolder::Documents() {
+rt::Ref<rt::FolderItem> SpecialFolder::Documents() {
   fs::path home = HomePath();
-  if (auto xdg = XdgDocuments(home); xdg && IsFolder(*xdg)) return New<FolderItem>(*xdg);
-  if (IsFolder(home / "Documents")) return New<FolderItem>(home / "Documents");
-  return New<FolderItem>(home);
+  if (auto xdg = XdgDocuments(home); xdg && IsFolder(*xdg)) return rt::New<rt::FolderItem>(*xdg);
+  if (IsFolder(home / "Documents")) return rt::New<rt::FolderItem>(home / "Documents");
+  return rt::New<rt::FolderItem>(home);
 }
 
-}  // namespace rt
+}  // namespace io

@@ -4,14 +4,14 @@
 #include "runtime/FolderItem.h"
 #include "runtime/Object.h"
 
-namespace rt {
+namespace io {
 
 struct SpecialFolder {
   // The user's home folder: $HOME, else the password database's entry.
-  static Ref<FolderItem> Home();
+  static rt::Ref<rt::FolderItem> Home();
   // The XDG documents folder (user-dirs.dirs) when it exists, else ~/Documents when it
   // exists, else the home folder.
-  static Ref<FolderItem> Documents();
+  static rt::Ref<rt::FolderItem> Documents();
 };
 
-}  // namespace rt
+}  // namespace io

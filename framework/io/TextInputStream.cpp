@@ -10,7 +10,7 @@
 
 #include "runtime/Exceptions.h"
 
-namespace rt {
+namespace io {
 namespace {
 
 // Bytes read from the file at a time.  The fuzz build makes it tiny so that line ends fall on
@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kChunk = TDE_TEXT_INPUT_CHUNK;
 
 [[noreturn]] void Raise(const char* what, const String& path, int err) {
-  throw IOException(String(what) + " " + path + ": " + std::strerror(err), err);
+  throw rt::IOException(String(what) + " " + path + ": " + std::strerror(err), err);
 }
 
 // The error given for a file that is not a regular file.
@@ -35,7 +35,7 @@ TextInputStream::~TextInputStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Ref<TextInputStream> TextInputStream::Open(const Ref<FolderItem>& file) {
+rt::Ref<TextInputStream> TextInputStream::Open(const rt::Ref<rt::FolderItem>& file) {
   String path = file->NativePath();
   // A device is not even opened where it can be told beforehand: opening one can have effects
   // of its own (a serial line raises its modem lines).  The check after the open is the one
@@ -52,7 +52,7 @@ Ref<TextInputStream> TextInputStream::Open(const Ref<FolderItem>& file) {
     Raise("cannot open", path, err);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return Ref<TextInputStream>::Adopt(new TextInputStream(fd, std::move(path)));
+  return rt::Ref<TextInputStream>::Adopt(new TextInputStream(fd, std::move(path)));
 }
 
 bool TextInputStream::Fill() {
@@ -119,4 +119,4 @@ void TextInputStream::Close() {
   pos_ = 0;
 }
 
-}  // namespace rt
+}  // namespace io

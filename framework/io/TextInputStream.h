@@ -10,16 +10,16 @@
 #include "runtime/Object.h"
 #include "runtime/Strings.h"
 
-namespace rt {
+namespace io {
 
-class TextInputStream : public Object {
+class TextInputStream : public rt::Object {
  public:
   ~TextInputStream() override;
   std::string ClassName() const override { return "TextInputStream"; }
 
   // Opens an existing regular file for reading.  Anything else (a folder, a device, a named
   // pipe, also through a link) raises without being read, and the open never waits.
-  static Ref<TextInputStream> Open(const Ref<FolderItem>& file);
+  static rt::Ref<TextInputStream> Open(const rt::Ref<rt::FolderItem>& file);
 
   // The next line without its line end; "" once the end has been reached.
   String ReadLine();
@@ -43,4 +43,4 @@ class TextInputStream : public Object {
   bool atEnd_ = false;
 };
 
-}  // namespace rt
+}  // namespace io

@@ -47,7 +47,7 @@ TEST_F(FileSave, WritesTheWorkedExampleThroughTheSaveDialog) {
   EXPECT_EQ(r.title, "Save");
   EXPECT_EQ(r.text, "Save As .qmx File");
   EXPECT_EQ(r.suggestedName, "");
-  EXPECT_EQ(r.initialFolder, rt::SpecialFolder::Documents()->NativePath());
+  EXPECT_EQ(r.initialFolder, io::SpecialFolder::Documents()->NativePath());
   EXPECT_EQ(r.filter, "QMX Files (*.qmx)");
   EXPECT_EQ(r.defaultSuffix, "qmx");
 }

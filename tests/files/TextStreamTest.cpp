@@ -19,7 +19,7 @@ using rt::New;
 using testfiles::TempFolder;
 
 std::vector<String> ReadLines(const fs::path& p, int count) {
-  auto in = rt::TextInputStream::Open(New<FolderItem>(p));
+  auto in = io::TextInputStream::Open(New<FolderItem>(p));
   std::vector<String> lines;
   for (int i = 0; i < count; ++i) lines.push_back(in->ReadLine());
   in->Close();
@@ -81,7 +81,7 @@ TEST(TextInputStream, ReadLineWithinRefusesALineOverTheBound) {
            Case{"longer than a read, one over", big + "B\r\n", big.size(), std::nullopt},
        }) {
     testfiles::WriteBytes(dir / "f", c.bytes);
-    auto in = rt::TextInputStream::Open(New<FolderItem>(dir / "f"));
+    auto in = io::TextInputStream::Open(New<FolderItem>(dir / "f"));
     EXPECT_EQ(in->ReadLineWithin(c.max), c.line) << c.name;
     if (c.line) {
       EXPECT_EQ(in->ReadLine(), c.bytes.back() == 'X' ? "X" : "") << c.name;
@@ -99,7 +99,7 @@ TEST(TextInputStream, OpenRaisesForMissingFolderUnreadableAndSpecialFiles) {
   for (fs::path p : {dir / "missing", dir.path(), dir / "secret", dir / "pipe", dir / "zero",
                      fs::path("/dev/null")}) {
     try {
-      rt::TextInputStream::Open(New<FolderItem>(p));
+      io::TextInputStream::Open(New<FolderItem>(p));
       ADD_FAILURE() << p << " opened";
     } catch (const rt::IOException& e) {
       EXPECT_NE(e.ErrorNumber(), 0) << p;
@@ -135,7 +135,7 @@ TEST(SpecialFolder, DocumentsFollowsUserDirsThenDocumentsThenHome) {
   TempFolder home;
   fs::create_directories(home / ".config");
   HomeScope scope(home.path(), home / ".config");
-  auto documents = [] { return rt::SpecialFolder::Documents()->Path(); };
+  auto documents = [] { return io::SpecialFolder::Documents()->Path(); };
 
   EXPECT_EQ(documents(), home.path());
   fs::create_directory(home / "Documents");
@@ -158,18 +158,18 @@ TEST(SpecialFolder, DocumentsFollowsUserDirsThenDocumentsThenHome) {
 }
 
 TEST(FileType, TextFormIsTheDialogFilter) {
-  rt::FileType qmx;
+  io::FileType qmx;
   qmx.SetName("QMX Files");
   qmx.SetMacType("qmx");
   qmx.SetExtensions("qmx");
   EXPECT_EQ(qmx.Text(), "QMX Files (*.qmx)");
   EXPECT_EQ(qmx.DefaultExtension(), "qmx");
 
-  rt::FileType text;
+  io::FileType text;
   text.SetName("Text");
   text.SetExtensions(".txt; text");
   EXPECT_EQ(text.Text(), "Text (*.txt *.text)");
-  rt::FileType any;
+  io::FileType any;
   any.SetName("All");
   EXPECT_EQ(any.Text(), "All (*)");
 }

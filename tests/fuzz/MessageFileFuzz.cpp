@@ -89,7 +89,7 @@ void CheckRow(const std::vector<String>& fields) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryFile file;
   file.Fill(data, size);
-  auto in = rt::TextInputStream::Open(rt::New<rt::FolderItem>(file.path()));
+  auto in = io::TextInputStream::Open(rt::New<rt::FolderItem>(file.path()));
 
   // The lines the stream returns are the input cut at each LF, less one CR at each line end
   // and the empty piece after a final LF: nothing is lost or invented at buffer boundaries.
