@@ -1,10 +1,10 @@
 // The row popups and enable box of a real main window, and the frame built from its rows.
-#include "RowFixture.h"
+#include "MainWindowFixture.h"
 #include "sign/MainRows.h"
 
 namespace {
 
-using RowPopups = RowFixture;
+using RowPopups = MainWindowFixture;
 
 TEST_F(RowPopups, TheEffectEnablesTimeOrSpeedAndTheDisabledPopupKeepsItsRow) {
   PopupMenu& time = w.ComboBox_DispTime(5);

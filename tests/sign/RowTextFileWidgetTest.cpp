@@ -6,33 +6,22 @@
 #include <fstream>
 #include <sstream>
 
-#include "RowFixture.h"
+#include "MainWindowFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class RowFile : public RowFixture {
+class RowFile : public MainWindowFixture {
  public:
   void SetUp() override {
-    RowFixture::SetUp();
+    MainWindowFixture::SetUp();
     char name[] = "/tmp/tde-rowfile-XXXXXX";
     ASSERT_NE(mkdtemp(name), nullptr);
     dir = name;
-    // Every file dialog gets the next path; message boxes are recorded.
-    SetDialogHandler([this](const DialogRequest& r) {
-      DialogAnswer a;
-      if (r.kind == DialogRequest::Kind::Message) {
-        messages.push_back(r.text);
-      } else if (!paths.empty()) {
-        a.path = paths.front().string();
-        paths.erase(paths.begin());
-      }
-      return a;
-    });
   }
   void TearDown() override {
-    RowFixture::TearDown();
+    MainWindowFixture::TearDown();
     fs::remove_all(dir);
   }
 
@@ -46,8 +35,6 @@ class RowFile : public RowFixture {
   }
 
   fs::path dir;
-  std::vector<fs::path> paths;
-  std::vector<String> messages;
 };
 
 std::string Lines(const std::string& firstText) {
@@ -62,15 +49,15 @@ TEST_F(RowFile, AFortyThousandCharacterRowSurvivesOpenAndSaveByteForByte) {
   const std::string file = Lines(text);
   Write(dir / "long.qmx", file);
 
-  paths = {dir / "long.qmx"};
+  dialogs.paths = {(dir / "long.qmx").string()};
   w._FileOpen_Action();
-  ASSERT_TRUE(messages.empty());
+  ASSERT_TRUE(dialogs.Messages().empty());
   EXPECT_EQ(Len(Text(0)), 40000);
   EXPECT_EQ(Text(0), text);
 
-  paths = {dir / "saved.qmx"};
+  dialogs.paths = {(dir / "saved.qmx").string()};
   w._FileSave_Action();
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(dialogs.Messages().empty());
   EXPECT_EQ(Read(dir / "saved.qmx"), file);
 }
 
@@ -78,7 +65,7 @@ TEST_F(RowFile, TheFileNameLineShowsALoneAmpersandOfThePath) {
   fs::create_directory(dir / "R&D");
   const fs::path file = dir / "R&D" / "x.qmx";
   Write(file, Lines("SALE"));
-  paths = {file};
+  dialogs.paths = {file.string()};
   w._FileOpen_Action();
   const String line = "File Opened: " + file.string();
   EXPECT_EQ(w.Lbl_FileName().Text(), line);
