@@ -8,6 +8,7 @@
 #include "PreviewFixture.h"
 #include "preview/ImageList.h"
 #include "preview/PictureResources.h"
+#include "runtime/Runtime.h"
 
 namespace preview::testing {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(PictureResourcesTest, AMissingGlyphIsTriedOnEveryCallAndKeptOnceItOpens) 
 
 TEST_F(PictureResourcesTest, AGlyphThatOpensWhileTheRowPlaysShowsAtTheNextPaint) {
   const EmptyResourceFolder folder;
-  SetRow(0, {"AB", "Hold", "1 sec", "Small"});
+  SetRow(0, Holds("AB", "1 sec", "Small"));
   Preview& p = PressPreview();
   auto without = PaintCanvas(p, 1);
   EXPECT_EQ(p.txtImageW, 160);

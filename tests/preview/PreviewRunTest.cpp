@@ -23,8 +23,8 @@ bool ShowsLitLeds(const QImage& frame) {
 }
 
 TEST_F(PreviewRunTest, PlaysTheRowsInTurnOnTheRealTimer) {
-  SetRow(0, {"HELLO", "Scroll", "Fast", "Small"});
-  SetRow(2, {"HI", "Hold", "1 sec", "Big"});
+  SetRow(0, Scrolls("HELLO", "Fast", "Small"));
+  SetRow(2, Holds("HI", "1 sec", "Big"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
 
