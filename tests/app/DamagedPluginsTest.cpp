@@ -15,9 +15,10 @@
 #include <optional>
 #include <string>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "app/Main.h"
 #include "app/PluginBinding.h"
+#include "app/Startup.h"
 #include "runtime/Runtime.h"
 
 namespace {
@@ -50,21 +51,19 @@ size_t DynamicSectionOffset(const std::string& file) {
   return 0;
 }
 
-class DamagedPlugins : public AppTest {
+class DamagedPlugins : public AppFixture {
  protected:
   // The bytes that a plug-in of that name gets in place of its own; none to leave it out.
   using Damage =
       std::function<std::optional<std::string>(const std::string& name, std::string bytes)>;
 
   void SetUp() override {
-    AppTest::SetUp();
     built_ = rt::PluginFolder();
     folder_ = fs::temp_directory_path() / ("tde-plugins-" + std::to_string(::getpid()));
   }
   void TearDown() override {
     rt::SetPluginFolder(built_);
     fs::remove_all(folder_);
-    AppTest::TearDown();
   }
 
   // A plug-in folder holding both USB plug-ins as `damage` leaves them, each beside the digest
@@ -131,11 +130,7 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     MakeFolder(row.damage, row.withDigests);
-    std::vector<String> dialogs;
-    SetDialogHandler([&](const DialogRequest& r) {
-      dialogs.push_back(r.text);
-      return DialogAnswer{};
-    });
+    dialogs.requests.clear();
     QTimer::singleShot(0, [] {
       Main& w = Main::Instance();
       EXPECT_FALSE(w.UsbNotification);
@@ -149,7 +144,7 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
       w.Btn_Exit().Push();
     });
     EXPECT_EQ(RunProgram("signeditor"), 0);
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(dialogs.requests.empty());
     EXPECT_FALSE(Loaded("usbtree.so"));
     EXPECT_FALSE(Loaded("usbnotify.so"));
   }

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
-DialogScript::DialogScript() {
+DialogScript::DialogScript() { Install(); }
+
+DialogScript::~DialogScript() { ShowRealDialogs(); }
+
+void DialogScript::Install() {
   SetDialogHandler([this](const DialogRequest& r) { return Answer(r); });
 }
 
-DialogScript::~DialogScript() { SetDialogHandler({}); }
+void DialogScript::ShowRealDialogs() { SetDialogHandler({}); }
 
 DialogAnswer DialogScript::Answer(const DialogRequest& r) {
   requests.push_back(r);

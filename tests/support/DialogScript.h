@@ -9,7 +9,7 @@
 
 class DialogScript {
  public:
-  DialogScript();
+  DialogScript();   // installs the script
   ~DialogScript();  // the real dialogs again
   DialogScript(const DialogScript&) = delete;
   DialogScript& operator=(const DialogScript&) = delete;
@@ -21,6 +21,10 @@ class DialogScript {
   bool refuseAll = false;               // every dialog is a failure, answered Cancel
 
   std::vector<DialogRequest> requests;
+
+  // The real dialogs for a while, then the script again.
+  static void ShowRealDialogs();
+  void Install();
 
   // The texts of the message boxes shown, in order.
   std::vector<String> Messages() const;
