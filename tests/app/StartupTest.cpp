@@ -17,7 +17,7 @@ namespace {
 
 // The signatures the binding looks its entries up by, in table order and to the letter: both
 // plug-ins register their declarations from the same class lists, so only this pins them.
-TEST(PluginBindingTest, EntriesAreLookedUpByTheExactSignatures) {
+TEST(PluginBinding, EntriesAreLookedUpByTheExactSignatures) {
   const char* const expected[] = {
       "MacUSBDeviceKWX.__init",
       "MacUSBDeviceKWX.__exit",

@@ -115,9 +115,9 @@ std::vector<FrameSet> Sets() {
   };
 }
 
-class CanvasFramesTest : public PreviewTest {};
+class CanvasFrames : public PreviewFixture {};
 
-TEST_F(CanvasFramesTest, EveryFrameIsShownAsBefore) {
+TEST_F(CanvasFrames, EveryFrameIsShownAsBefore) {
   for (const FrameSet& set : Sets()) {
     for (int r = 0; r < kMessageCount; ++r)
       SetRow(r, r < int(set.rows.size()) ? set.rows[r] : Scrolls("", "Fast", "Small", false));

@@ -15,16 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PictureResourcesTest : public PreviewTest {
+class PictureResources : public PreviewFixture {
  protected:
   void SetUp() override {
     _ForgetKeptPictures();
-    PreviewTest::SetUp();
+    PreviewFixture::SetUp();
     Picture::SetOpenObserver([this](const String& name) { opened_.push_back(name); });
   }
   void TearDown() override {
     Picture::SetOpenObserver({});
-    PreviewTest::TearDown();
+    PreviewFixture::TearDown();
   }
   int Opens(const String& name) const {
     return int(std::count(opened_.begin(), opened_.end(), name));
@@ -39,7 +39,7 @@ std::vector<String> FontFiles(char font) {
   return names;
 }
 
-TEST_F(PictureResourcesTest, AnAccessorOpensItsFileOnceAndHandsOutTheSamePicture) {
+TEST_F(PictureResources, AnAccessorOpensItsFileOnceAndHandsOutTheSamePicture) {
   const rt::Ref<Picture> first = b65();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Width(), 140);
@@ -69,7 +69,7 @@ class EmptyResourceFolder {
   fs::path shipped_, folder_;
 };
 
-TEST_F(PictureResourcesTest, AMissingGlyphIsTriedOnEveryCallAndKeptOnceItOpens) {
+TEST_F(PictureResources, AMissingGlyphIsTriedOnEveryCallAndKeptOnceItOpens) {
   const EmptyResourceFolder folder;
 
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(s33());
@@ -87,7 +87,7 @@ TEST_F(PictureResourcesTest, AMissingGlyphIsTriedOnEveryCallAndKeptOnceItOpens) 
   EXPECT_EQ(Opens("s33.jpg"), 5);
 }
 
-TEST_F(PictureResourcesTest, AGlyphThatOpensWhileTheRowPlaysShowsAtTheNextPaint) {
+TEST_F(PictureResources, AGlyphThatOpensWhileTheRowPlaysShowsAtTheNextPaint) {
   const EmptyResourceFolder folder;
   SetRow(0, Holds("AB", "1 sec", "Small"));
   Preview& p = PressPreview();
@@ -102,7 +102,7 @@ TEST_F(PictureResourcesTest, AGlyphThatOpensWhileTheRowPlaysShowsAtTheNextPaint)
   EXPECT_TRUE(ShowsGlyph(*PaintCanvas(p, 1), 280, 0, s66()));
 }
 
-TEST_F(PictureResourcesTest, TheFirstBigFontTableOpensTheWholeFontInCodeOrderAndNothingElse) {
+TEST_F(PictureResources, TheFirstBigFontTableOpensTheWholeFontInCodeOrderAndNothingElse) {
   const auto table = ImageList_BigFont();
   EXPECT_EQ(opened_, FontFiles('b'));
   opened_.clear();
@@ -129,7 +129,7 @@ TEST_F(PictureResourcesTest, TheFirstBigFontTableOpensTheWholeFontInCodeOrderAnd
   EXPECT_EQ(later->Value("B").ObjectValue().get(), b66().get());
 }
 
-TEST_F(PictureResourcesTest, DrawingOneSmallCharacterLoadsTheSmallFontOnly) {
+TEST_F(PictureResources, DrawingOneSmallCharacterLoadsTheSmallFontOnly) {
   const auto pic = Preview::makeMsgImageSmallFont("A");
   EXPECT_EQ(opened_, FontFiles('s'));
   const auto table = ImageList_SmallFont();
@@ -137,7 +137,7 @@ TEST_F(PictureResourcesTest, DrawingOneSmallCharacterLoadsTheSmallFontOnly) {
   EXPECT_EQ(opened_.size(), 59u);
 }
 
-TEST_F(PictureResourcesTest, PreviewWindowsShareTheKeptBackdrops) {
+TEST_F(PictureResources, PreviewWindowsShareTheKeptBackdrops) {
   Main::Instance().Btn_PreView().Push();
   Preview* first = OpenPreviewWindow();
   ASSERT_NE(first, nullptr);

@@ -5,7 +5,7 @@
 namespace preview::testing {
 namespace {
 
-class PlaybackTest : public PreviewTest {
+class Playback : public PreviewFixture {
  public:
   // The row's popups set to any texts, known to the rules or not, then its text.
   void SetRowTexts(int row, const String& text, const String& effect, const String& speed,
@@ -15,7 +15,7 @@ class PlaybackTest : public PreviewTest {
   }
 };
 
-TEST_F(PlaybackTest, OneCycleTickByTick) {
+TEST_F(Playback, OneCycleTickByTick) {
   SetRow(0, Scrolls("HELLO", "Fast", "Small"));
   SetRow(2, Holds("HI", "1 sec"));
   Preview& p = PressPreview();
@@ -72,7 +72,7 @@ TEST_F(PlaybackTest, OneCycleTickByTick) {
   EXPECT_EQ(p.xpos, 544);
 }
 
-TEST_F(PlaybackTest, ScrollOfHelloAtEachSpeed) {
+TEST_F(Playback, ScrollOfHelloAtEachSpeed) {
   struct Case {
     const char* font;
     const char* speed;
@@ -92,7 +92,7 @@ TEST_F(PlaybackTest, ScrollOfHelloAtEachSpeed) {
   }
 }
 
-TEST_F(PlaybackTest, HoldLastsFromTheCountItFinds) {
+TEST_F(Playback, HoldLastsFromTheCountItFinds) {
   struct Case {
     const char* time;
     int startCount;
@@ -118,7 +118,7 @@ TEST_F(PlaybackTest, HoldLastsFromTheCountItFinds) {
   }
 }
 
-TEST_F(PlaybackTest, UnusableRowsTakeOneTickEachWithTheirCanvasShownAndNothingPainted) {
+TEST_F(Playback, UnusableRowsTakeOneTickEachWithTheirCanvasShownAndNothingPainted) {
   SetRow(0, Scrolls("", "Fast", "Small"));             // enabled but empty
   SetRow(1, Scrolls("TEXT", "Fast", "Small", false));  // text but not enabled
   Preview& p = PressPreview();
@@ -133,7 +133,7 @@ TEST_F(PlaybackTest, UnusableRowsTakeOneTickEachWithTheirCanvasShownAndNothingPa
   EXPECT_EQ(p.xpos, 560);
 }
 
-TEST_F(PlaybackTest, OnlyTheLastRowUsablePlaysAfterSevenSkips) {
+TEST_F(Playback, OnlyTheLastRowUsablePlaysAfterSevenSkips) {
   SetRow(7, Holds("A", "1 sec", "Big"));
   Preview& p = PressPreview();
   Tick(p, 7);
@@ -145,7 +145,7 @@ TEST_F(PlaybackTest, OnlyTheLastRowUsablePlaysAfterSevenSkips) {
   EXPECT_EQ(p.xpos, 210);
 }
 
-TEST_F(PlaybackTest, UnknownTextsKeepTheMessageInViewAndStill) {
+TEST_F(Playback, UnknownTextsKeepTheMessageInViewAndStill) {
   struct Case {
     const char* effect;
     const char* speed;
@@ -173,7 +173,7 @@ TEST_F(PlaybackTest, UnknownTextsKeepTheMessageInViewAndStill) {
   }
 }
 
-TEST_F(PlaybackTest, ShorterTimeEndsACountedHoldOnTheNextTick) {
+TEST_F(Playback, ShorterTimeEndsACountedHoldOnTheNextTick) {
   SetRow(0, Holds("AB", "9 sec", "Big"));
   Preview& p = PressPreview();
   Tick(p, 30);
@@ -184,7 +184,7 @@ TEST_F(PlaybackTest, ShorterTimeEndsACountedHoldOnTheNextTick) {
   EXPECT_EQ(VisibleCanvas(p), 0);
 }
 
-TEST_F(PlaybackTest, UncheckedDuringScrollSkipsWithoutResettingXpos) {
+TEST_F(Playback, UncheckedDuringScrollSkipsWithoutResettingXpos) {
   SetRow(0, Scrolls("HELLO"));
   SetRow(1, Scrolls("NEXT"));
   Preview& p = PressPreview();
@@ -199,7 +199,7 @@ TEST_F(PlaybackTest, UncheckedDuringScrollSkipsWithoutResettingXpos) {
   EXPECT_EQ(VisibleCanvas(p), 2);
 }
 
-TEST_F(PlaybackTest, HoldSwitchedToScrollScrollsOnFromTheCentreAndKeepsTheCount) {
+TEST_F(Playback, HoldSwitchedToScrollScrollsOnFromTheCentreAndKeepsTheCount) {
   SetRow(0, Holds("HI", "5 sec"));
   Preview& p = PressPreview();
   Tick(p, 12);
@@ -213,7 +213,7 @@ TEST_F(PlaybackTest, HoldSwitchedToScrollScrollsOnFromTheCentreAndKeepsTheCount)
   EXPECT_EQ(TicksOfCurrentMessage(p), 9);
 }
 
-TEST_F(PlaybackTest, FontChangeDuringScrollChangesTheEndFromTheNextPaint) {
+TEST_F(Playback, FontChangeDuringScrollChangesTheEndFromTheNextPaint) {
   SetRow(0, Scrolls("HELLO", "Fast", "Big"));
   Preview& p = PressPreview();
   Tick(p, 45);
@@ -224,7 +224,7 @@ TEST_F(PlaybackTest, FontChangeDuringScrollChangesTheEndFromTheNextPaint) {
   EXPECT_EQ(TicksOfCurrentMessage(p), 62 - 45);
 }
 
-TEST_F(PlaybackTest, UnknownFontScrollsInvisiblyWithTheWidthLeftBefore) {
+TEST_F(Playback, UnknownFontScrollsInvisiblyWithTheWidthLeftBefore) {
   SetRowTexts(0, "HELLO", "Scroll", "Fast", "1 sec", "Huge");
   Preview& p = PressPreview();
   p.txtImageW = 160;

@@ -62,10 +62,10 @@ inline int TicksOfCurrentMessage(Preview& p, int limit = 10000) {
   return n;
 }
 
-class PreviewTest : public MainWindowFixture {
+class PreviewFixture : public MainWindowFixture {
  public:
   // The preview asks nothing; a dialog here is a fault, and must not hang the test.
-  PreviewTest() { dialogs.refuseAll = true; }
+  PreviewFixture() { dialogs.refuseAll = true; }
 
   // The main window's Preview button, then the window it shows.  A new window is waited for
   // until it is on screen, so that its canvases paint; an open one is taken as it is, without

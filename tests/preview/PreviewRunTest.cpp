@@ -10,7 +10,7 @@
 namespace preview::testing {
 namespace {
 
-class PreviewRunTest : public PreviewTest {};
+class PreviewRun : public PreviewFixture {};
 
 // Whether the display area of the frame shows lit (bright red) LEDs.
 bool ShowsLitLeds(const QImage& frame) {
@@ -22,7 +22,7 @@ bool ShowsLitLeds(const QImage& frame) {
   return false;
 }
 
-TEST_F(PreviewRunTest, PlaysTheRowsInTurnOnTheRealTimer) {
+TEST_F(PreviewRun, PlaysTheRowsInTurnOnTheRealTimer) {
   SetRow(0, Scrolls("HELLO", "Fast", "Small"));
   SetRow(2, Holds("HI", "1 sec", "Big"));
   Preview& p = PressPreview();

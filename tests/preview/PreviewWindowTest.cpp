@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kNoMessage = "Please enter at least ONE message.";
 
-class PreviewWindowTest : public PreviewTest {
+class PreviewWindow : public PreviewFixture {
  public:
   static void ExpectStopped(Preview& p) {
     EXPECT_EQ(p.Btn_Start_Stop().Caption(), "Start");
@@ -21,7 +21,7 @@ class PreviewWindowTest : public PreviewTest {
   }
 };
 
-TEST_F(PreviewWindowTest, NewWindowIsStoppedWithItsDesign) {
+TEST_F(PreviewWindow, NewWindowIsStoppedWithItsDesign) {
   Preview& p = PressPreview();
   ExpectStopped(p);
   EXPECT_EQ(p.ypos, 0);
@@ -45,7 +45,7 @@ TEST_F(PreviewWindowTest, NewWindowIsStoppedWithItsDesign) {
   EXPECT_TRUE(p.Backdrop()) << "the resource folder has the artwork";
 }
 
-TEST_F(PreviewWindowTest, StartIsRefusedWithoutAUsableRow) {
+TEST_F(PreviewWindow, StartIsRefusedWithoutAUsableRow) {
   const std::vector<std::vector<RowSetup>> setups = {
       {},                                          // every row empty
       {Scrolls("HELLO", "Fast", "Small", false)},  // text, box cleared
@@ -63,7 +63,7 @@ TEST_F(PreviewWindowTest, StartIsRefusedWithoutAUsableRow) {
   }
 }
 
-TEST_F(PreviewWindowTest, AnyUsableRowStartsEvenASpaceInTheLastRow) {
+TEST_F(PreviewWindow, AnyUsableRowStartsEvenASpaceInTheLastRow) {
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
   EXPECT_EQ(p.Lbl_PreviewError().Text(), kNoMessage);
@@ -75,7 +75,7 @@ TEST_F(PreviewWindowTest, AnyUsableRowStartsEvenASpaceInTheLastRow) {
   EXPECT_EQ(VisibleCanvas(p), 0) << "Start sets nothing but the timer";
 }
 
-TEST_F(PreviewWindowTest, StopIsRefusedWhileNoRowIsUsable) {
+TEST_F(PreviewWindow, StopIsRefusedWhileNoRowIsUsable) {
   SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
@@ -93,7 +93,7 @@ TEST_F(PreviewWindowTest, StopIsRefusedWhileNoRowIsUsable) {
   ExpectStopped(p);
 }
 
-TEST_F(PreviewWindowTest, StopMidScrollOrMidHoldRestartsFromTheTop) {
+TEST_F(PreviewWindow, StopMidScrollOrMidHoldRestartsFromTheTop) {
   SetRow(0, Scrolls("HELLO"));
   SetRow(1, Holds("HI", "1 sec"));
   Preview& p = PressPreview();
@@ -119,7 +119,7 @@ TEST_F(PreviewWindowTest, StopMidScrollOrMidHoldRestartsFromTheTop) {
   EXPECT_EQ(holdTicks, 21) << "the Hold after a restart is shown for its full time";
 }
 
-TEST_F(PreviewWindowTest, TickShowsOnlyTheCurrentCanvasAndHidesItWhenAHoldEnds) {
+TEST_F(PreviewWindow, TickShowsOnlyTheCurrentCanvasAndHidesItWhenAHoldEnds) {
   SetRow(2, Holds("AB", "1 sec", "Big"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
@@ -137,7 +137,7 @@ TEST_F(PreviewWindowTest, TickShowsOnlyTheCurrentCanvasAndHidesItWhenAHoldEnds) 
   EXPECT_EQ(p.xpos, 560);
 }
 
-TEST_F(PreviewWindowTest, TickWithATokenOutOfRangeTouchesNoCanvas) {
+TEST_F(PreviewWindow, TickWithATokenOutOfRangeTouchesNoCanvas) {
   SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   p.Canvas3().SetVisible(true);
@@ -150,7 +150,7 @@ TEST_F(PreviewWindowTest, TickWithATokenOutOfRangeTouchesNoCanvas) {
   }
 }
 
-TEST_F(PreviewWindowTest, EditsInTheMainWindowShowAtTheNextTick) {
+TEST_F(PreviewWindow, EditsInTheMainWindowShowAtTheNextTick) {
   SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
@@ -165,7 +165,7 @@ TEST_F(PreviewWindowTest, EditsInTheMainWindowShowAtTheNextTick) {
   EXPECT_EQ(p.tokenCurrentPlayMsg, 2);
 }
 
-TEST_F(PreviewWindowTest, CloseWhilePlayingThenPreviewGivesAFreshWindow) {
+TEST_F(PreviewWindow, CloseWhilePlayingThenPreviewGivesAFreshWindow) {
   SetRow(0, Scrolls("HELLO"));
   Preview& first = PressPreview();
   first.Btn_Start_Stop().Push();
@@ -184,7 +184,7 @@ TEST_F(PreviewWindowTest, CloseWhilePlayingThenPreviewGivesAFreshWindow) {
   EXPECT_EQ(PreviewWindowCount(), 1);
 }
 
-TEST_F(PreviewWindowTest, PreviewPressedAgainShowsTheSameWindowStillPlaying) {
+TEST_F(PreviewWindow, PreviewPressedAgainShowsTheSameWindowStillPlaying) {
   SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
@@ -197,7 +197,7 @@ TEST_F(PreviewWindowTest, PreviewPressedAgainShowsTheSameWindowStillPlaying) {
   EXPECT_EQ(p.xpos, 560 - 4 * 16);
 }
 
-TEST_F(PreviewWindowTest, RowsAreReadFromANewMainWindowWhenTheOldOneHasGone) {
+TEST_F(PreviewWindow, RowsAreReadFromANewMainWindowWhenTheOldOneHasGone) {
   SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   Main& old = Main::Instance();
@@ -209,7 +209,7 @@ TEST_F(PreviewWindowTest, RowsAreReadFromANewMainWindowWhenTheOldOneHasGone) {
   EXPECT_EQ(p.Lbl_PreviewError().Text(), kNoMessage);
 }
 
-TEST_F(PreviewWindowTest, HoldPaintCentresTheComposedPicture) {
+TEST_F(PreviewWindow, HoldPaintCentresTheComposedPicture) {
   struct Case {
     RowSetup row;
     int width;
@@ -239,7 +239,7 @@ TEST_F(PreviewWindowTest, HoldPaintCentresTheComposedPicture) {
   EXPECT_TRUE(ShowsGlyph(*drawn, 360, 0, s78()));
 }
 
-TEST_F(PreviewWindowTest, BigHoldWiderThanTheDisplayIsCutAtBothEnds) {
+TEST_F(PreviewWindow, BigHoldWiderThanTheDisplayIsCutAtBothEnds) {
   SetRow(0, Holds("HELLO", "1 sec", "Big"));
   Preview& p = PressPreview();
   auto drawn = PaintCanvas(p, 1);
@@ -249,7 +249,7 @@ TEST_F(PreviewWindowTest, BigHoldWiderThanTheDisplayIsCutAtBothEnds) {
   EXPECT_TRUE(AnythingDrawn(*drawn, QRect(559, 0, 1, 140)));
 }
 
-TEST_F(PreviewWindowTest, ScrollPaintDrawsAtXposAndLeavesIt) {
+TEST_F(PreviewWindow, ScrollPaintDrawsAtXposAndLeavesIt) {
   SetRow(1, Scrolls("HI", "Fast", "Big"));
   Preview& p = PressPreview();
   auto atStart = PaintCanvas(p, 2);
@@ -264,7 +264,7 @@ TEST_F(PreviewWindowTest, ScrollPaintDrawsAtXposAndLeavesIt) {
   EXPECT_FALSE(AnythingDrawn(*moved, QRect(0, 0, 100, 140)));
 }
 
-TEST_F(PreviewWindowTest, TheLastGlyphOfAnOverlongRowStopsAtTheCut) {
+TEST_F(PreviewWindow, TheLastGlyphOfAnOverlongRowStopsAtTheCut) {
   // The picture is cut at 32767 pixels; the last cell starts inside it and reaches beyond.
   // Scrolled so that this cell starts at x = 60 on the canvas, the glyph shows up to the cut
   // and nothing shows from there on.
@@ -292,7 +292,7 @@ TEST_F(PreviewWindowTest, TheLastGlyphOfAnOverlongRowStopsAtTheCut) {
   }
 }
 
-TEST_F(PreviewWindowTest, UnusableRowPaintsNothingAndWritesNothing) {
+TEST_F(PreviewWindow, UnusableRowPaintsNothingAndWritesNothing) {
   const RowSetup rows[] = {
       Holds("HELLO", "1 sec", "Big", false),
       Holds("", "1 sec", "Big"),
@@ -309,7 +309,7 @@ TEST_F(PreviewWindowTest, UnusableRowPaintsNothingAndWritesNothing) {
   }
 }
 
-TEST_F(PreviewWindowTest, MessagePicturesPutEachGlyphInItsCell) {
+TEST_F(PreviewWindow, MessagePicturesPutEachGlyphInItsCell) {
   auto maw = Preview::makeMsgImageSmallFont("MAW");
   EXPECT_EQ(maw->Width(), 280);
   EXPECT_EQ(maw->Height(), 140);

@@ -39,7 +39,7 @@ int32_t OnFiredThrows(Obj, int32_t) { throw rt::IOException("from the handler");
 
 Obj H(const rt::Ref<rt::Object>& o) { return rt::Handle(o.get()); }
 
-class PluginHostTest : public testing::Test {
+class PluginHost : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
@@ -69,7 +69,7 @@ class PluginHostTest : public testing::Test {
   long live_ = 0;
 };
 
-TEST_F(PluginHostTest, LoadsOnlyFromThePluginFolder) {
+TEST_F(PluginHost, LoadsOnlyFromThePluginFolder) {
   // Already loaded, by either spelling of its name: its entry is not run again.
   auto mainRuns = Entry("TestWidget.MainRuns as integer");
   EXPECT_EQ(rt::CallPluginEntry<int32_t>(mainRuns), 1);
@@ -139,7 +139,7 @@ class ScratchPluginFolder {
 
 // Only a library whose bytes are the ones the build made is loaded; a damaged one, or another
 // build's, is refused before the loader maps it, as a missing one is.
-TEST_F(PluginHostTest, OnlyTheLibraryTheBuildMadeIsLoaded) {
+TEST_F(PluginHost, OnlyTheLibraryTheBuildMadeIsLoaded) {
   const std::string whole = ReadWhole(TDE_TEST_PLUGIN_DIR "/testwidget.so");
   constexpr size_t kPage = 4096;
   ASSERT_GT(whole.size(), 4 * kPage);
@@ -188,7 +188,7 @@ TEST_F(PluginHostTest, OnlyTheLibraryTheBuildMadeIsLoaded) {
 }
 
 // A file far larger than any plug-in is refused without being read, and without an exception.
-TEST_F(PluginHostTest, ASparseTebibyteFileIsRefusedWithoutAnException) {
+TEST_F(PluginHost, ASparseTebibyteFileIsRefusedWithoutAnException) {
   ScratchPluginFolder folder;
   folder.Write("huge", "");
   const int fd = ::open((folder / "huge.so").c_str(), O_WRONLY);
@@ -201,7 +201,7 @@ TEST_F(PluginHostTest, ASparseTebibyteFileIsRefusedWithoutAnException) {
   EXPECT_FALSE(loaded);
 }
 
-TEST_F(PluginHostTest, EntrypointsBySignature) {
+TEST_F(PluginHost, EntrypointsBySignature) {
   const std::vector<std::string> signatures = {"TestWidget.__init",
                                                "TestWidget.__exit",
                                                "TestWidget.Fire(value as integer)",
@@ -220,7 +220,7 @@ TEST_F(PluginHostTest, EntrypointsBySignature) {
   EXPECT_THROW(rt::CallPluginEntry<void>(table[6], H(nullptr)), rt::NilObjectException);
 }
 
-TEST_F(PluginHostTest, FieldsAtResolvedOffsets) {
+TEST_F(PluginHost, FieldsAtResolvedOffsets) {
   rt::PluginPropertyAccessor countGet{"TestWidget", "Count", 1}, countSet{"TestWidget", "Count", 0};
   rt::PluginPropertyAccessor labelGet{"MyWidget", "Label", 1}, labelSet{"TestWidget", "Label", 0};
   auto a = rt::NewInstanceOf("TestWidget"), b = rt::NewInstanceOf("MyWidget");
@@ -264,7 +264,7 @@ TEST_F(PluginHostTest, FieldsAtResolvedOffsets) {
                rt::RuntimeException);
 }
 
-TEST_F(PluginHostTest, MethodsAndOwnership) {
+TEST_F(PluginHost, MethodsAndOwnership) {
   auto make = Entry("TestWidget.Make(count as integer) as TestWidget");
   auto add = Entry("TestWidget.AddChild(child as TestWidget)");
   auto children = Entry("TestWidget.children as TestWidget()");
@@ -300,7 +300,7 @@ TEST_F(PluginHostTest, MethodsAndOwnership) {
   EXPECT_EQ(gGone, std::vector<std::string>{"TestWidget"});
 }
 
-TEST_F(PluginHostTest, EventsReachTheSubclassHandlers) {
+TEST_F(PluginHost, EventsReachTheSubclassHandlers) {
   auto fire = Entry("TestWidget.Fire(value as integer)");
   const int32_t count = rt::GetPluginPropertyParam("TestWidget", "Count", 1);
   auto mine = rt::NewInstanceOf("MyWidget");
@@ -318,7 +318,7 @@ TEST_F(PluginHostTest, EventsReachTheSubclassHandlers) {
   EXPECT_EQ(gGone, std::vector<std::string>{"TestWidget"});  // only the subclass handles Gone
 }
 
-TEST_F(PluginHostTest, InterfaceNineRecordsStillFindTheirEvents) {
+TEST_F(PluginHost, InterfaceNineRecordsStillFindTheirEvents) {
   const rt::ClassInfo* old = rt::ClassRegistry::Get().Find("OldWidget");
   ASSERT_TRUE(old);
   EXPECT_EQ(old->version, 9);
@@ -329,7 +329,7 @@ TEST_F(PluginHostTest, InterfaceNineRecordsStillFindTheirEvents) {
   EXPECT_EQ(rt::intGetter(w.get(), rt::GetPluginPropertyParam("MyOldWidget", "Count", 1)), 8);
 }
 
-TEST_F(PluginHostTest, RaisedExceptionsReachTheCallerOnReturn) {
+TEST_F(PluginHost, RaisedExceptionsReachTheCallerOnReturn) {
   auto fail = Entry("TestWidget.Fail(kind as integer)");
   auto w = rt::NewInstanceOf("TestWidget");
   struct {
@@ -363,7 +363,7 @@ TEST_F(PluginHostTest, RaisedExceptionsReachTheCallerOnReturn) {
 
 // The runtime classes' methods and the array procedures, found through a live object and
 // handed Nil (or another class) in its place, do nothing and raise nothing (TearDown checks).
-TEST_F(PluginHostTest, RoutinesHandedNilInPlaceOfTheirObjectDoNothing) {
+TEST_F(PluginHost, RoutinesHandedNilInPlaceOfTheirObjectDoNothing) {
   auto load = reinterpret_cast<PluginFunction (*)(Obj, const char*)>(
       rt::PluginResolve("REALLoadObjectMethod"));
   auto setProc =
@@ -400,7 +400,7 @@ TEST_F(PluginHostTest, RoutinesHandedNilInPlaceOfTheirObjectDoNothing) {
   EXPECT_FALSE(array->Item(0));
 }
 
-TEST_F(PluginHostTest, RunLoopExceptionsGoToTheUnhandledReport) {
+TEST_F(PluginHost, RunLoopExceptionsGoToTheUnhandledReport) {
   std::vector<std::string> reports;
   rt::RuntimeInit(nullptr);
   rt::SetEventLoop({nullptr, nullptr, [&](const std::string& text) { reports.push_back(text); }});
