@@ -1,40 +1,19 @@
 // Row texts through File > Open and File > Save as the menu handlers run them: a text of any
 // length is kept whole, and the file-name line shows the path as it is.
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "MainWindowFixture.h"
+#include "TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testfiles::ReadBytes;
+using testfiles::WriteBytes;
 
 class RowFile : public MainWindowFixture {
  public:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    char name[] = "/tmp/tde-rowfile-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
-  }
-  void TearDown() override {
-    MainWindowFixture::TearDown();
-    fs::remove_all(dir);
-  }
-
-  static void Write(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  static std::string Read(const fs::path& p) {
-    std::ostringstream s;
-    s << std::ifstream(p, std::ios::binary).rdbuf();
-    return s.str();
-  }
-
-  fs::path dir;
+  testfiles::TempFolder dir;
 };
 
 std::string Lines(const std::string& firstText) {
@@ -47,7 +26,7 @@ TEST_F(RowFile, AFortyThousandCharacterRowSurvivesOpenAndSaveByteForByte) {
   std::string text;
   for (int i = 0; i < 40000; ++i) text += char('A' + i % 26);
   const std::string file = Lines(text);
-  Write(dir / "long.qmx", file);
+  WriteBytes(dir / "long.qmx", file);
 
   dialogs.paths = {(dir / "long.qmx").string()};
   w._FileOpen_Action();
@@ -58,13 +37,13 @@ TEST_F(RowFile, AFortyThousandCharacterRowSurvivesOpenAndSaveByteForByte) {
   dialogs.paths = {(dir / "saved.qmx").string()};
   w._FileSave_Action();
   EXPECT_TRUE(dialogs.Messages().empty());
-  EXPECT_EQ(Read(dir / "saved.qmx"), file);
+  EXPECT_EQ(ReadBytes(dir / "saved.qmx"), file);
 }
 
 TEST_F(RowFile, TheFileNameLineShowsALoneAmpersandOfThePath) {
   fs::create_directory(dir / "R&D");
   const fs::path file = dir / "R&D" / "x.qmx";
-  Write(file, Lines("SALE"));
+  WriteBytes(file, Lines("SALE"));
   dialogs.paths = {file.string()};
   w._FileOpen_Action();
   const String line = "File Opened: " + file.string();
