@@ -147,8 +147,7 @@ TEST_F(RowKeys, PasteIntoAHoldRowInTheSmallFontIsRefusedByAMessageBox) {
 
 TEST_F(RowKeys, CopyAndCutTheSelection) {
   Type(0, "HELLO");
-  w.Txt_Msg(0).SetSelStart(1);
-  w.Txt_Msg(0).SetSelLength(3);
+  Select(0, 1, 3);
   Ctrl(0, Qt::Key_C);
   EXPECT_EQ(ClipboardText(), "ELL");
   EXPECT_EQ(Text(0), "HELLO");
@@ -172,7 +171,7 @@ TEST_F(RowKeys, AContextualClickIsSwallowed) {
 
 TEST_F(RowKeys, TabMovesToTheNextRowBelowTheLimitOnly) {
   QWidget* top = Edit(0)->window();
-  w.Txt_Msg(3).SetFocus();
+  Focus(3);
   Key(3, Qt::Key_Tab);
   EXPECT_EQ(top->focusWidget(), Edit(4));
   EXPECT_EQ(Text(3), "");
@@ -222,8 +221,7 @@ TEST_F(RowKeys, KeyboardEditsMarkTheMessageSetUnsaved) {
        true},
       {"cut",
        [](RowKeys& t) {
-         t.w.Txt_Msg(0).SetSelStart(0);
-         t.w.Txt_Msg(0).SetSelLength(1);
+         t.Select(0, 0, 1);
          t.Ctrl(0, Qt::Key_X);
        },
        true},

@@ -166,8 +166,7 @@ TEST_F(RowEntry, NoBindingBringsInTextOrWritesTheClipboardPastTheRules) {
         const QKeyCombination k = s[0];
         SCOPED_TRACE(std::string(start) + " " + keys.key(i) + " " + s.toString().toStdString());
         w.Txt_Msg(0).SetText(start);
-        w.Txt_Msg(0).SetSelStart(5);
-        w.Txt_Msg(0).SetSelLength(3);
+        Select(0, 5, 3);
         SetClipboard("lower case");
         Key(0, k.key(), k.keyboardModifiers());
         EXPECT_EQ(Text(0), Uppercase(Text(0)));

@@ -31,6 +31,13 @@ class MainWindowFixture : public AppFixture {
   String Text(int row) { return w.Txt_Msg(row).Text(); }
   String ErrorLine() { return w.Lbl_ErrMsg().Text(); }
 
+  void Focus(int row) { w.Txt_Msg(row).SetFocus(); }
+  // The caret at `start`, then `length` characters selected from there.
+  void Select(int row, int start, int length) {
+    w.Txt_Msg(row).SetSelStart(start);
+    w.Txt_Msg(row).SetSelLength(length);
+  }
+
   // Qt Test's keys on a row's field.
   QWidget* Edit(int row) { return w.Txt_Msg(row)._Widget(); }
   void Type(int row, const char* text) { QTest::keyClicks(Edit(row), text); }
