@@ -138,7 +138,7 @@ TEST_F(PictureResources, DrawingOneSmallCharacterLoadsTheSmallFontOnly) {
 }
 
 TEST_F(PictureResources, PreviewWindowsShareTheKeptBackdrops) {
-  Main::Instance().Btn_PreView().Push();
+  w.Btn_PreView().Push();
   Preview* first = OpenPreviewWindow();
   ASSERT_NE(first, nullptr);
   const Picture* body = first->Backdrop().get();
@@ -146,7 +146,7 @@ TEST_F(PictureResources, PreviewWindowsShareTheKeptBackdrops) {
   ASSERT_NE(body, nullptr);
   ASSERT_NE(board, nullptr);
   first->Btn_Close().Push();
-  Main::Instance().Btn_PreView().Push();
+  w.Btn_PreView().Push();
   Preview* second = OpenPreviewWindow();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Backdrop().get(), body);

@@ -190,7 +190,7 @@ TEST_F(Playback, UncheckedDuringScrollSkipsWithoutResettingXpos) {
   Preview& p = PressPreview();
   Tick(p, 10);
   EXPECT_EQ(p.xpos, 400);
-  Main::Instance().Chk_Msg(0).SetState(0);
+  w.Chk_Msg(0).SetState(0);
   Tick(p);
   EXPECT_EQ(p.tokenCurrentPlayMsg, 2);
   EXPECT_EQ(p.xpos, 400);

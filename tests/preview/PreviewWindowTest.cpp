@@ -80,14 +80,14 @@ TEST_F(PreviewWindow, StopIsRefusedWhileNoRowIsUsable) {
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
   Tick(p, 3);
-  Main::Instance().Chk_Msg(0).SetState(0);
+  w.Chk_Msg(0).SetState(0);
   p.Btn_Start_Stop().Push();
   EXPECT_EQ(p.Lbl_PreviewError().Text(), kNoMessage);
   EXPECT_EQ(p.Btn_Start_Stop().Caption(), "Stop");
   EXPECT_EQ(p.Timer1().Mode(), 2);
   EXPECT_EQ(p.xpos, 560 - 3 * 16);
 
-  Main::Instance().Chk_Msg(0).SetState(1);
+  w.Chk_Msg(0).SetState(1);
   p.Btn_Start_Stop().Push();
   EXPECT_EQ(p.Lbl_PreviewError().Text(), "");
   ExpectStopped(p);
@@ -160,7 +160,7 @@ TEST_F(PreviewWindow, EditsInTheMainWindowShowAtTheNextTick) {
   Tick(p);
   EXPECT_EQ(p.xpos, 524);
   EXPECT_EQ(p.xspeed, 4);
-  Main::Instance().Txt_Msg(0).SetText("");
+  w.Txt_Msg(0).SetText("");
   Tick(p);
   EXPECT_EQ(p.tokenCurrentPlayMsg, 2);
 }
