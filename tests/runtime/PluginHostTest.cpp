@@ -7,13 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "DynamicSymbols.h"
+#include "TempFolder.h"
 #include "runtime/Dictionary.h"
 #include "runtime/MemoryBlock.h"
 #include "runtime/ObjectArray.h"
@@ -93,22 +93,7 @@ TEST_F(PluginHost, LoadsOnlyFromThePluginFolder) {
   rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Where the dynamic section lies in a 64-bit shared object's file.
-size_t DynamicSectionOffset(const std::string& file) {
-  Elf64_Ehdr header;
-  std::memcpy(&header, file.data(), sizeof header);
-  for (size_t k = 0; k < header.e_phnum; ++k) {
-    Elf64_Phdr segment;
-    std::memcpy(&segment, file.data() + header.e_phoff + k * sizeof segment, sizeof segment);
-    if (segment.p_type == PT_DYNAMIC) return segment.p_offset;
-  }
-  return 0;
-}
+using testfiles::ReadBytes;
 
 // A folder of plug-in files, removed at the end of the test; the host looks there meanwhile.
 class ScratchPluginFolder {
@@ -127,7 +112,7 @@ class ScratchPluginFolder {
   // NAME.so with these bytes, and beside it the digest that the build recorded for testwidget.
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path_ / (name + ".so"), std::ios::binary) << bytes;
-    WriteDigest(name, ReadWhole(TDE_TEST_PLUGIN_DIR "/testwidget.so.sha256"));
+    WriteDigest(name, ReadBytes(TDE_TEST_PLUGIN_DIR "/testwidget.so.sha256"));
   }
   void WriteDigest(const std::string& name, const std::string& text) const {
     std::ofstream(path_ / (name + ".so.sha256"), std::ios::binary) << text;
@@ -140,7 +125,7 @@ class ScratchPluginFolder {
 // Only a library whose bytes are the ones the build made is loaded; a damaged one, or another
 // build's, is refused before the loader maps it, as a missing one is.
 TEST_F(PluginHost, OnlyTheLibraryTheBuildMadeIsLoaded) {
-  const std::string whole = ReadWhole(TDE_TEST_PLUGIN_DIR "/testwidget.so");
+  const std::string whole = ReadBytes(TDE_TEST_PLUGIN_DIR "/testwidget.so");
   constexpr size_t kPage = 4096;
   ASSERT_GT(whole.size(), 4 * kPage);
   const size_t dynamic = DynamicSectionOffset(whole);
@@ -167,7 +152,7 @@ TEST_F(PluginHost, OnlyTheLibraryTheBuildMadeIsLoaded) {
       {"zeroedpage", changed(dynamic / kPage * kPage, kPage, zero)},
       {"dynamicbyte", changed(dynamic + 8, 1, [](char c) { return char(c ^ 0x01); })},
       // A sound plug-in, built from the same source as another.
-      {"otherbuild", ReadWhole(TDE_TEST_PLUGIN_DIR "/oldwidget.so")},
+      {"otherbuild", ReadBytes(TDE_TEST_PLUGIN_DIR "/oldwidget.so")},
   };
   for (const auto& row : rows) folder.Write(row.name, row.bytes);
   std::filesystem::create_directory(folder / "folder.so");
