@@ -48,8 +48,7 @@ TEST_F(SaveBeforeExit, AsksOnlyWhileUnsavedRowsHoldText) {
         Case{"unsaved, a blank", true, " ", true, 1}}) {
     SCOPED_TRACE(c.name);
     Main& main = OpenMain();
-    main.Txt_Msg(4).SetText(c.text);
-    main.Chk_Msg(4).SetState(c.enabled ? 1 : 0);
+    ::SetRow(main, 4, {.text = c.text, .state = c.enabled ? 1 : 0});
     main.flag_saved = !c.touched;
     dialogs.requests.clear();
     dialogs.buttons = {kMsgResultNo};
