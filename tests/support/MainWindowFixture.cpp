@@ -11,7 +11,6 @@ AppFixture::AppFixture() {
 }
 
 Main& MainWindowFixture::OpenMain() {
-  if (!rt::getAppObject()) _NewAppInstance();
   Main& main = Main::Instance();
   main.USBnotificationTimer().SetMode(Timer::ModeOff);
   return main;

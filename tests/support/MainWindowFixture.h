@@ -22,6 +22,7 @@ class AppFixture : public testing::Test {
 // A main window open from the start, its detection stopped: these tests drive the rows alone.
 class MainWindowFixture : public AppFixture {
  public:
+  // The main window, opened again after a test closed it, with detection stopped.
   static Main& OpenMain();
 
   void SetRow(int row, const RowSetup& setup) { ::SetRow(w, row, setup); }
