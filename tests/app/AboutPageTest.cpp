@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "app/AboutPage.h"
 #include "app/App.h"
 #include "app/Main.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-class About : public AppTest {
+class About : public AppFixture {
  protected:
   // Chooses About in the main window and runs `whileOpen` once the modal window shows.
   // Returns the handler's result; the window has closed by then.

@@ -7,27 +7,25 @@
 
 #include <QTest>
 #include <QTimer>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 
-#include "AppFixture.h"
+#include "DynamicSymbols.h"
+#include "MainWindowFixture.h"
+#include "TempFolder.h"
 #include "app/Main.h"
 #include "app/PluginBinding.h"
+#include "app/Startup.h"
 #include "runtime/Runtime.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testfiles::ReadBytes;
 
 constexpr size_t kPage = 4096;
 
@@ -38,33 +36,19 @@ std::string Changed(std::string bytes, size_t from, size_t count, char (*change)
 }
 char Zero(char) { return 0; }
 
-// Where the dynamic section lies in a 64-bit shared object's file.
-size_t DynamicSectionOffset(const std::string& file) {
-  Elf64_Ehdr header;
-  std::memcpy(&header, file.data(), sizeof header);
-  for (size_t k = 0; k < header.e_phnum; ++k) {
-    Elf64_Phdr segment;
-    std::memcpy(&segment, file.data() + header.e_phoff + k * sizeof segment, sizeof segment);
-    if (segment.p_type == PT_DYNAMIC) return segment.p_offset;
-  }
-  return 0;
-}
-
-class DamagedPlugins : public AppTest {
+class DamagedPlugins : public AppFixture {
  protected:
   // The bytes that a plug-in of that name gets in place of its own; none to leave it out.
   using Damage =
       std::function<std::optional<std::string>(const std::string& name, std::string bytes)>;
 
   void SetUp() override {
-    AppTest::SetUp();
     built_ = rt::PluginFolder();
     folder_ = fs::temp_directory_path() / ("tde-plugins-" + std::to_string(::getpid()));
   }
   void TearDown() override {
     rt::SetPluginFolder(built_);
     fs::remove_all(folder_);
-    AppTest::TearDown();
   }
 
   // A plug-in folder holding both USB plug-ins as `damage` leaves them, each beside the digest
@@ -73,7 +57,7 @@ class DamagedPlugins : public AppTest {
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     for (const std::string name : {"usbtree.so", "usbnotify.so"}) {
-      const std::string whole = ReadFile(built_ / name);
+      const std::string whole = ReadBytes(built_ / name);
       ASSERT_GT(whole.size(), 30000u) << name;
       if (std::optional<std::string> bytes = damage(name, whole))
         std::ofstream(folder_ / name, std::ios::binary) << *bytes;
@@ -123,7 +107,7 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
       // Sound plug-ins of ours, but not the ones the build made under these names.
       {"the two plug-ins swapped",
        [&](const std::string& name, std::string) -> std::optional<std::string> {
-         return ReadFile(built_ / (name == "usbtree.so" ? "usbnotify.so" : "usbtree.so"));
+         return ReadBytes(built_ / (name == "usbtree.so" ? "usbnotify.so" : "usbtree.so"));
        }},
       {"as built, but without their digests", [](const std::string&, std::string b) { return b; },
        false},
@@ -131,11 +115,7 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     MakeFolder(row.damage, row.withDigests);
-    std::vector<String> dialogs;
-    SetDialogHandler([&](const DialogRequest& r) {
-      dialogs.push_back(r.text);
-      return DialogAnswer{};
-    });
+    dialogs.requests.clear();
     QTimer::singleShot(0, [] {
       Main& w = Main::Instance();
       EXPECT_FALSE(w.UsbNotification);
@@ -149,7 +129,7 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
       w.Btn_Exit().Push();
     });
     EXPECT_EQ(RunProgram("signeditor"), 0);
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(dialogs.requests.empty());
     EXPECT_FALSE(Loaded("usbtree.so"));
     EXPECT_FALSE(Loaded("usbnotify.so"));
   }

@@ -17,7 +17,7 @@
 #include <functional>
 #include <set>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "app/AboutPage.h"
 #include "app/Main.h"
 #include "gui/Label.h"
@@ -160,7 +160,7 @@ class ProMode {
   Main& main_;
 };
 
-class Look : public AppTest, public testing::WithParamInterface<QFont> {
+class Look : public AppFixture, public testing::WithParamInterface<QFont> {
  protected:
   // Opens the About window modally within the main window and runs `whileOpen` in it.
   void WithAbout(const std::function<void(AboutPage&)>& whileOpen) {
@@ -255,7 +255,7 @@ std::vector<std::string> DarkControls(Window& window) {
   return out;
 }
 
-class DarkDesktop : public AppTest {};
+class DarkDesktop : public AppFixture {};
 
 TEST_F(DarkDesktop, EveryWindowKeepsBlackTextOnALightWindow) {
   DesktopLook desktop(QApplication::font(), DarkPalette());

@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QWidget>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "app/Main.h"
 
 namespace {
 
-class MainLayout : public AppTest {};
+class MainLayout : public AppFixture {};
 
 struct Expected {
   const char* name;

@@ -5,14 +5,14 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "app/App.h"
 #include "app/Main.h"
 #include "app/MainMenuBar.h"
 
 namespace {
 
-class MainMenu : public AppTest {};
+class MainMenu : public AppFixture {};
 
 TEST_F(MainMenu, BarHoldsTheMenusAndItemsInOrder) {
   rt::Ref<MainMenuBar> bar = MainMenuBar::Instance();

@@ -14,8 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "AppFixture.h"
-#include "app/Main.h"
+#include "MainWindowFixture.h"
 
 namespace {
 
@@ -39,35 +38,17 @@ bool WaitFor(Condition done) {
   return QTest::qWaitFor(done, 60000);
 }
 
-class MenuShortcuts : public AppTest {
+class MenuShortcuts : public MainWindowFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(QApplication::platformName() == "xcb") << "needs QT_QPA_PLATFORM=xcb in Xvfb";
-    w.USBnotificationTimer().SetMode(Timer::ModeOff);
-    CountDialogs();
+    dialogs.otherButton = kMsgResultNo;  // the save question at quit: quit without saving
+    dialogs.cancelOtherFileDialogs = true;
     qApp->installEventFilter(&releases);
     top = w.NativeContentArea()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
   }
-  void TearDown() override {
-    qApp->removeEventFilter(&releases);
-    AppTest::TearDown();
-  }
-
-  void CountDialogs() {
-    SetDialogHandler([this](const DialogRequest& r) {
-      asked.push_back(r.kind);
-      DialogAnswer a;
-      a.button = kMsgResultNo;  // the save question at quit: quit without saving
-      return a;                 // file dialogs: cancelled
-    });
-  }
-
-  // The main window opens with the application object that start-up makes.
-  static Main& OpenMain() {
-    if (!rt::getAppObject()) _NewAppInstance();
-    return Main::Instance();
-  }
+  void TearDown() override { qApp->removeEventFilter(&releases); }
 
   static void Xdo(const QStringList& args) {
     ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
@@ -86,21 +67,15 @@ class MenuShortcuts : public AppTest {
     ASSERT_TRUE(WaitFor([&] { return releases.released > before; })) << letter;
   }
 
-  int Asked(DialogRequest::Kind kind) {
-    int n = 0;
-    for (auto k : asked) n += k == kind;
-    return n;
-  }
-
   // Every shortcut of the menu but Quit, each exactly once; Select All in the focused field.
   void ExpectEveryShortcutActsOnce(const char* state, TextField* focusedField) {
     SCOPED_TRACE(state);
-    asked.clear();
+    dialogs.requests.clear();
     Shortcut("o");
-    EXPECT_EQ(Asked(DialogRequest::Kind::OpenFile), 1);
+    EXPECT_EQ(dialogs.Count(DialogRequest::Kind::OpenFile), 1);
     Shortcut("s");
-    EXPECT_EQ(Asked(DialogRequest::Kind::SaveFile), 1);
-    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), 1);
+    EXPECT_EQ(dialogs.requests.size(), 2u);
     const bool pro = w.FileProMode()->Checked();
     Shortcut("p");
     EXPECT_EQ(w.FileProMode()->Checked(), !pro);
@@ -124,10 +99,8 @@ class MenuShortcuts : public AppTest {
     ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
   }
 
-  Main& w = OpenMain();
   QWidget* top = nullptr;
   ReleaseCounter releases;
-  std::vector<DialogRequest::Kind> asked;
 };
 
 TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
@@ -153,7 +126,7 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   ExpectEveryShortcutActsOnce("File menu closed by a click elsewhere", nullptr);
 
   // A real message box, answered by a real key once it shows.
-  SetDialogHandler({});
+  DialogScript::ShowRealDialogs();
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
     QWidget* box = QApplication::activeModalWidget();
@@ -168,7 +141,7 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   // takes no focus, so the focus stays where the box left it.
   Click(w.Lbl_COM().NativeWidget());
   ASSERT_TRUE(WaitFor([&] { return top->isActiveWindow(); }));
-  CountDialogs();
+  dialogs.Install();
   ExpectEveryShortcutActsOnce("a message box closed", nullptr);
 
   // The focus in each kind of control.
@@ -192,11 +165,12 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   }
 
   // Quit last: the save question once, then the window is gone.
-  asked.clear();
+  dialogs.requests.clear();
   row.SetFocus();
   w.flag_saved = false;
   Shortcut("q");
-  EXPECT_EQ(asked, std::vector<DialogRequest::Kind>{DialogRequest::Kind::Message});
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_EQ(dialogs.requests[0].kind, DialogRequest::Kind::Message);
   EXPECT_EQ(Window::_GetImplicitWindow("Main.Main"), nullptr);
 }
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <iterator>
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "app/App.h"
 #include "app/Main.h"
 #include "app/MainMenuBar.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The signatures the binding looks its entries up by, in table order and to the letter: both
 // plug-ins register their declarations from the same class lists, so only this pins them.
-TEST(PluginBindingTest, EntriesAreLookedUpByTheExactSignatures) {
+TEST(PluginBinding, EntriesAreLookedUpByTheExactSignatures) {
   const char* const expected[] = {
       "MacUSBDeviceKWX.__init",
       "MacUSBDeviceKWX.__exit",
@@ -37,7 +37,7 @@ TEST(PluginBindingTest, EntriesAreLookedUpByTheExactSignatures) {
   for (size_t k = 0; k < kPluginEntryCount; ++k) EXPECT_STREQ(kPluginSignatures[k], expected[k]);
 }
 
-class Startup : public AppTest {
+class Startup : public AppFixture {
  protected:
   // Runs the program; `inLoop` runs once the event loop is going.  Returns the exit status.
   int Run(std::function<void()> inLoop) {
@@ -68,11 +68,6 @@ TEST_F(Startup, QuitItemAndLastWindowClosingEndTheLoop) {
 }
 
 TEST_F(Startup, UnhandledExceptionIsReportedOnceAndFails) {
-  std::vector<String> reports;
-  SetDialogHandler([&](const DialogRequest& r) {
-    reports.push_back(r.text);
-    return DialogAnswer{};
-  });
   int status = Run([] {
     Main& w = Main::Instance();
     w.Btn_PreView().Action = [](PushButton&) { throw rt::OutOfBoundsException("row 9"); };
@@ -81,6 +76,7 @@ TEST_F(Startup, UnhandledExceptionIsReportedOnceAndFails) {
     QTimer::singleShot(0, button, [button] { button->click(); });
   });
   EXPECT_NE(status, 0);
+  const std::vector<String> reports = dialogs.Messages();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("OutOfBoundsException"), String::npos);
   EXPECT_NE(reports[0].find("row 9"), String::npos);

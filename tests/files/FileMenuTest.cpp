@@ -6,7 +6,8 @@
 #include <fstream>
 #include <random>
 
-#include "MainFixture.h"
+#include "MainWindowFixture.h"
+#include "TempFolder.h"
 #include "files/MessageLine.h"
 #include "io/SpecialFolder.h"
 
@@ -26,23 +27,35 @@ const std::string kWorkedExample =
     "7|1 sec|3|1|Scroll||0\n"
     "8|1 sec|3|1|Scroll||0\n";
 
-using FileSave = MainFixture;
-using FileOpen = MainFixture;
+// The main window's File menu, with a folder of its own for the files it writes and reads.
+class FileMenu : public MainWindowFixture {
+ protected:
+  bool Save() { return w._FileSave_Action(); }
+  bool Open(const fs::path& p) {
+    dialogs.paths.push_back(p.string());
+    return w._FileOpen_Action();
+  }
+
+  testfiles::TempFolder dir;
+};
+
+using FileSave = FileMenu;
+using FileOpen = FileMenu;
 
 TEST_F(FileSave, WritesTheWorkedExampleThroughTheSaveDialog) {
   SetRow(0, {"HELLO", kScroll, 0, 1, 0, 1});
   SetRow(1, {"SALE", kHold, 4, 0, 1, 1});
   ASSERT_FALSE(w.flag_saved);
-  paths.push_back((dir / "example.qmx").string());
+  dialogs.paths.push_back((dir / "example.qmx").string());
 
   EXPECT_FALSE(Save());
 
   EXPECT_EQ(ReadBytes(dir / "example.qmx"), kWorkedExample);
   EXPECT_TRUE(w.flag_saved);
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(dialogs.Messages().empty());
   EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: ");
-  ASSERT_EQ(requests.size(), 1u);
-  const DialogRequest& r = requests[0];
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  const DialogRequest& r = dialogs.requests[0];
   EXPECT_EQ(r.kind, DialogRequest::Kind::SaveFile);
   EXPECT_EQ(r.title, "Save");
   EXPECT_EQ(r.text, "Save As .qmx File");
@@ -58,36 +71,36 @@ TEST_F(FileSave, RefusedCancelledAndFailedSavesAllEndSaved) {
     w.Chk_Msg(3).SetState(1);
     ASSERT_FALSE(w.flag_saved);
     EXPECT_FALSE(Save());
-    EXPECT_EQ(Messages(), std::vector<String>{"Please at least input one message!"});
-    EXPECT_EQ(FileDialogs(DialogRequest::Kind::SaveFile), 0);
+    EXPECT_EQ(dialogs.Messages(), std::vector<String>{"Please at least input one message!"});
+    EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), 0);
     EXPECT_TRUE(w.flag_saved);
   }
-  requests.clear();
+  dialogs.requests.clear();
   {
     SCOPED_TRACE("only row 8 has text, dialog cancelled");
     SetRow(7, {" ", kScroll, 0, 0, 1, 0});
     ASSERT_FALSE(w.flag_saved);
-    paths.push_back("");
+    dialogs.paths.push_back("");
     EXPECT_FALSE(Save());
-    EXPECT_EQ(FileDialogs(DialogRequest::Kind::SaveFile), 1);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), 1);
+    EXPECT_TRUE(dialogs.Messages().empty());
     EXPECT_TRUE(dir.Entries().empty());
     EXPECT_TRUE(w.flag_saved);
   }
-  requests.clear();
+  dialogs.requests.clear();
   {
     SCOPED_TRACE("new file in a read-only folder");
     WriteBytes(dir / "old.qmx", kWorkedExample);
     fs::permissions(dir.path(), fs::perms(0555));
     w.Chk_Msg(7).SetState(1);
     ASSERT_FALSE(w.flag_saved);
-    paths.push_back((dir / "new.qmx").string());
+    dialogs.paths.push_back((dir / "new.qmx").string());
     {
       testfiles::PermissionsApply asUser;
       EXPECT_FALSE(Save());
     }
     fs::permissions(dir.path(), fs::perms(0755));
-    EXPECT_EQ(Messages(), std::vector<String>{"Save file Faild!"});
+    EXPECT_EQ(dialogs.Messages(), std::vector<String>{"Save file Faild!"});
     EXPECT_EQ(ReadBytes(dir / "old.qmx"), kWorkedExample);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.qmx"});
     EXPECT_TRUE(w.flag_saved);
@@ -110,7 +123,7 @@ TEST_F(FileOpen, RandomRowSetsSurviveSaveAndOpen) {
     for (int k = 0; k < length; ++k) t += pieces[rng() % pieces.size()];
     return t;
   };
-  auto randomRow = [&](int length) -> RowState {
+  auto randomRow = [&](int length) -> RowSetup {
     return {randomText(length), int(rng() % 2), int(rng() % 9),
             int(rng() % 3),     int(rng() % 2), int(rng() % 2)};
   };
@@ -123,9 +136,9 @@ TEST_F(FileOpen, RandomRowSetsSurviveSaveAndOpen) {
     }
     saved = Rows();
     std::get<0>(saved[set % 8]) = "|" + std::get<0>(saved[set % 8]) + "|";
-    SetRow(set % 8, saved[set % 8]);
+    SetRow(set % 8, SetupOf(saved[set % 8]));
     fs::path file = dir / ("set" + std::to_string(set) + ".qmx");
-    paths.push_back(file.string());
+    dialogs.paths.push_back(file.string());
     Save();
     for (int i = 0; i < 8; ++i) SetRow(i, randomRow(5));
 
@@ -135,7 +148,7 @@ TEST_F(FileOpen, RandomRowSetsSurviveSaveAndOpen) {
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + file.string());
     EXPECT_TRUE(w.flag_saved);
   }
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 TEST_F(FileOpen, ShortLineThreeStopsTheReadingInsideRowThree) {
@@ -143,7 +156,7 @@ TEST_F(FileOpen, ShortLineThreeStopsTheReadingInsideRowThree) {
                                         {"KEEP3", kHold, 8, 2, 1, 1}, {"KEEP4", kHold, 8, 2, 1, 1},
                                         {"KEEP5", kHold, 8, 2, 1, 1}, {"KEEP6", kHold, 8, 2, 1, 1},
                                         {"KEEP7", kHold, 8, 2, 1, 1}, {"KEEP8", kHold, 8, 2, 1, 1}};
-  for (int i = 0; i < 8; ++i) SetRow(i, before[size_t(i)]);
+  for (int i = 0; i < 8; ++i) SetRow(i, SetupOf(before[size_t(i)]));
   WriteBytes(dir / "short.qmx",
              "1|2 sec|4|1|Scroll|ONE|1\n"
              "2|3 sec|5|2|Hold|TWO|1\n"
@@ -157,7 +170,8 @@ TEST_F(FileOpen, ShortLineThreeStopsTheReadingInsideRowThree) {
   expected[1] = {"TWO", kHold, 2, 2, 1, 1};
   expected[2] = {"", kScroll, 3, 1, 0, 1};  // popups read, text empty, box left as it was
   EXPECT_EQ(Rows(), expected);
-  EXPECT_EQ(Messages(), std::vector<String>{"Load file failed! Invalid or corrupted file!"});
+  EXPECT_EQ(dialogs.Messages(),
+            std::vector<String>{"Load file failed! Invalid or corrupted file!"});
   EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + (dir / "short.qmx").string());
   EXPECT_TRUE(w.flag_saved);
 }
@@ -208,11 +222,11 @@ TEST_F(FileOpen, LinePositionDecidesTheRow) {
        }) {
     SCOPED_TRACE(c.name);
     for (int i = 0; i < 8; ++i) SetRow(i, {"R" + std::to_string(i + 1), kHold, 3, 1, 1, 1});
-    requests.clear();
+    dialogs.requests.clear();
     WriteBytes(dir / "f.qmx", c.bytes);
     EXPECT_TRUE(Open(dir / "f.qmx"));
     EXPECT_EQ(Rows(), c.rows);
-    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(dialogs.Messages(), c.messages);
     EXPECT_TRUE(w.flag_saved);
   }
 }
@@ -232,33 +246,33 @@ TEST_F(FileOpen, UnreadableFileAndCancelledDialogChangeNoRow) {
       EXPECT_TRUE(Open(dir / "locked.qmx"));
     }
     EXPECT_EQ(Rows(), before);
-    EXPECT_EQ(Messages(), std::vector<String>{"Open file Failed!"});
+    EXPECT_EQ(dialogs.Messages(), std::vector<String>{"Open file Failed!"});
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + (dir / "locked.qmx").string());
     EXPECT_TRUE(w.flag_saved);
   }
-  requests.clear();
+  dialogs.requests.clear();
   {
     SCOPED_TRACE("cancelled");
     w.Chk_Msg(5).SetState(1);
     w.Chk_Msg(5).SetState(0);
     w.Lbl_FileName().SetText("File Opened: /earlier.qmx");
     ASSERT_FALSE(w.flag_saved);
-    paths.push_back("");
+    dialogs.paths.push_back("");
     EXPECT_TRUE(w._FileOpen_Action());
     EXPECT_EQ(Rows(), before);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(dialogs.Messages().empty());
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: /earlier.qmx");
     EXPECT_TRUE(w.flag_saved);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].kind, DialogRequest::Kind::OpenFile);
-    EXPECT_EQ(requests[0].filter, "QMX Files (*.qmx)");
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].kind, DialogRequest::Kind::OpenFile);
+    EXPECT_EQ(dialogs.requests[0].filter, "QMX Files (*.qmx)");
   }
-  requests.clear();
+  dialogs.requests.clear();
   {
     SCOPED_TRACE("chosen file has gone");
     EXPECT_TRUE(Open(dir / "gone.qmx"));
     EXPECT_EQ(Rows(), before);
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(dialogs.Messages().empty());
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: /earlier.qmx");
   }
 }
@@ -308,7 +322,7 @@ TEST_F(FileOpen, SpecialFilesAndOverlongLinesChangeNoRow) {
         Case{dir / "zero.qmx", kOpenFailed}, Case{dir / "huge.qmx", kCorrupted},
         Case{dir / "long-third.qmx", kCorrupted}, Case{dir / "first-line-1mib.qmx", kCorrupted}}) {
     SCOPED_TRACE(c.path);
-    requests.clear();
+    dialogs.requests.clear();
     w.Chk_Msg(5).SetState(0);
     w.Chk_Msg(5).SetState(1);
     ResetPeakMemory();
@@ -318,7 +332,7 @@ TEST_F(FileOpen, SpecialFilesAndOverlongLinesChangeNoRow) {
 
     EXPECT_LT(PeakMemoryKiB() - peakBefore, 8 * 1024);
     EXPECT_EQ(Rows(), before);
-    EXPECT_EQ(Messages(), std::vector<String>{c.message});
+    EXPECT_EQ(dialogs.Messages(), std::vector<String>{c.message});
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + c.path.string());
     EXPECT_TRUE(w.flag_saved);
   }
@@ -338,7 +352,7 @@ TEST_F(FileSave, SaveAndCloseRepointTheSerialPortButOpenDoesNot) {
   EXPECT_FALSE(w.Serial1().SerialPort());
 
   w.Serial1().SetSerialPort(placeholder());
-  paths.push_back("");
+  dialogs.paths.push_back("");
   w._FileOpen_Action();
   EXPECT_TRUE(w.Serial1().SerialPort());
 

@@ -1,7 +1,8 @@
 // The save offered when the main window closes, by its close box, File > Quit or Exit.
 #include <QWidget>
 
-#include "MainFixture.h"
+#include "MainWindowFixture.h"
+#include "TempFolder.h"
 #include "gui/Application.h"
 
 namespace {
@@ -9,12 +10,12 @@ namespace {
 namespace fs = std::filesystem;
 const char* const kQuestion = "Save to file before Exit?";
 
-class SaveBeforeExit : public MainFixture {
+class SaveBeforeExit : public MainWindowFixture {
  protected:
   static bool MainIsOpen() { return Window::_GetImplicitWindow("Main.Main") != nullptr; }
   int Questions() const {
     int n = 0;
-    for (const auto& r : requests)
+    for (const auto& r : dialogs.requests)
       if (r.kind == DialogRequest::Kind::Message && r.text == kQuestion) {
         EXPECT_EQ(r.title, "Tarrowick Display Editor");
         EXPECT_EQ(r.buttons, kMsgYesNo);
@@ -29,6 +30,8 @@ class SaveBeforeExit : public MainFixture {
     w.Chk_Msg(6).SetState(state);
     ASSERT_FALSE(w.flag_saved);
   }
+
+  testfiles::TempFolder dir;
 };
 
 TEST_F(SaveBeforeExit, AsksOnlyWhileUnsavedRowsHoldText) {
@@ -44,18 +47,16 @@ TEST_F(SaveBeforeExit, AsksOnlyWhileUnsavedRowsHoldText) {
         Case{"unsaved, text in an unchecked row", true, "HI", false, 1},
         Case{"unsaved, a blank", true, " ", true, 1}}) {
     SCOPED_TRACE(c.name);
-    Main& main = Main::Instance();
-    main.USBnotificationTimer().SetMode(Timer::ModeOff);
-    main.Txt_Msg(4).SetText(c.text);
-    main.Chk_Msg(4).SetState(c.enabled ? 1 : 0);
+    Main& main = OpenMain();
+    ::SetRow(main, 4, {.text = c.text, .state = c.enabled ? 1 : 0});
     main.flag_saved = !c.touched;
-    requests.clear();
-    buttons = {kMsgResultNo};
+    dialogs.requests.clear();
+    dialogs.buttons = {kMsgResultNo};
 
     EXPECT_FALSE(main.Event_CancelClose(false));
 
     EXPECT_EQ(Questions(), c.questions);
-    EXPECT_EQ(FileDialogs(DialogRequest::Kind::SaveFile), 0);  // No writes nothing
+    EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), 0);  // No writes nothing
     EXPECT_TRUE(main.flag_saved);
     main.Close();
     EXPECT_FALSE(MainIsOpen());
@@ -74,16 +75,8 @@ const std::string kSavedAtClose =
     "8|1 sec|3|1|Scroll||0\n";
 
 void FillRows(Main& m) {
-  m.ComboBox_ScrollSpd(0).SetListIndex(2);
-  m.ComboBox_FontSize(0).SetListIndex(1);
-  m.Txt_Msg(0).SetText("BUY 2|GET 1");
-  m.Chk_Msg(0).SetState(1);
-  m.ComboBox_DispEff(3).SetListIndex(kHold);
-  m.ComboBox_DispTime(3).SetListIndex(8);
-  m.ComboBox_ScrollSpd(3).SetListIndex(2);
-  m.ComboBox_FontSize(3).SetListIndex(1);
-  m.Txt_Msg(3).SetText("ABCD");
-  m.Chk_Msg(3).SetState(1);
+  SetRow(m, 0, {.text = "BUY 2|GET 1", .speed = 2, .font = kBig, .state = 1});
+  SetRow(m, 3, {"ABCD", kHold, 8, 2, kBig, 1});
 }
 
 // Every way of closing, every answer: a save that happens, or No, closes; a save the user
@@ -119,17 +112,16 @@ TEST_F(SaveBeforeExit, ASaveThatDoesNotHappenKeepsTheWindow) {
                     {kQuestion, "Save file Faild!"}},
          }) {
       SCOPED_TRACE(std::string(way.name) + ", " + answer.name);
-      Main& main = Main::Instance();
-      main.USBnotificationTimer().SetMode(Timer::ModeOff);
+      Main& main = OpenMain();
       FillRows(main);
       ASSERT_FALSE(main.flag_saved);
-      requests.clear();
-      buttons = {answer.button};
-      if (answer.button == kMsgResultYes) paths.push_back(answer.file);
+      dialogs.requests.clear();
+      dialogs.buttons = {answer.button};
+      if (answer.button == kMsgResultYes) dialogs.paths.push_back(answer.file);
 
       way.close(main);
 
-      EXPECT_EQ(Messages(), answer.messages);
+      EXPECT_EQ(dialogs.Messages(), answer.messages);
       EXPECT_EQ(MainIsOpen(), !answer.closes);
       if (answer.file == saved) {
         EXPECT_EQ(testfiles::ReadBytes(saved), kSavedAtClose);
@@ -142,10 +134,10 @@ TEST_F(SaveBeforeExit, ASaveThatDoesNotHappenKeepsTheWindow) {
       EXPECT_EQ(main.Txt_Msg(0).Text(), "BUY 2|GET 1");
       EXPECT_EQ(main.Txt_Msg(3).Text(), "ABCD");
       // Closing again asks again; No lets the window go.
-      requests.clear();
-      buttons = {kMsgResultNo};
+      dialogs.requests.clear();
+      dialogs.buttons = {kMsgResultNo};
       way.close(main);
-      EXPECT_EQ(Messages(), std::vector<String>{kQuestion});
+      EXPECT_EQ(dialogs.Messages(), std::vector<String>{kQuestion});
       EXPECT_FALSE(MainIsOpen());
     }
   }

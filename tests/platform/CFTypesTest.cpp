@@ -13,7 +13,7 @@
 
 namespace {
 
-class CFTest : public testing::Test {
+class CFTypes : public testing::Test {
  protected:
   void SetUp() override { live_ = TDECFGetLiveCount(); }
   void TearDown() override { EXPECT_EQ(TDECFGetLiveCount(), live_); }
@@ -36,7 +36,7 @@ class CFTest : public testing::Test {
   CFIndex live_ = 0;
 };
 
-TEST_F(CFTest, StringsDecodeAndEncode) {
+TEST_F(CFTypes, StringsDecodeAndEncode) {
   struct {
     const char* bytes;
     CFStringEncoding encoding;
@@ -73,7 +73,7 @@ TEST_F(CFTest, StringsDecodeAndEncode) {
   EXPECT_STREQ(roman, "caf\x8E");
 }
 
-TEST_F(CFTest, ConstantStringsAreSharedAndNeverFreed) {
+TEST_F(CFTypes, ConstantStringsAreSharedAndNeverFreed) {
   CFStringRef a = CFSTR("IOUSBDevice");
   EXPECT_EQ(a, CFSTR("IOUSBDevice"));
   CFRelease(a);
@@ -84,7 +84,7 @@ TEST_F(CFTest, ConstantStringsAreSharedAndNeverFreed) {
   EXPECT_EQ(CFHash(a), CFHash(b.ref));
 }
 
-TEST_F(CFTest, NumbersKeepTheirTypeAndReportExactness) {
+TEST_F(CFTypes, NumbersKeepTheirTypeAndReportExactness) {
   int8_t i8 = -1;
   int64_t small = 5, big = int64_t(1) << 40;
   double half = 2.5;
@@ -120,7 +120,7 @@ TEST_F(CFTest, NumbersKeepTheirTypeAndReportExactness) {
   EXPECT_EQ(CFGetTypeID(kCFNull), CFNullGetTypeID());
 }
 
-TEST_F(CFTest, CollectionsOwnTheirValues) {
+TEST_F(CFTypes, CollectionsOwnTheirValues) {
   Owned s(CFStringCreateWithCString(nullptr, "v", kCFStringEncodingUTF8));
   CFMutableArrayRef a = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
   CFArrayAppendValue(a, s.ref);
@@ -153,7 +153,7 @@ TEST_F(CFTest, CollectionsOwnTheirValues) {
   EXPECT_EQ(CFGetRetainCount(key.ref), 1);
 }
 
-TEST_F(CFTest, GregorianDateInGmt) {
+TEST_F(CFTypes, GregorianDateInGmt) {
   struct {
     CFAbsoluteTime at;
     int year, month, day, hour, minute;
@@ -179,7 +179,7 @@ TEST_F(CFTest, GregorianDateInGmt) {
   }
 }
 
-TEST_F(CFTest, UrlsOfPathsAndOfTheWeb) {
+TEST_F(CFTypes, UrlsOfPathsAndOfTheWeb) {
   Owned path(CFStringCreateWithCString(nullptr, "/tmp/a b/caf\xC3\xA9.txt", kCFStringEncodingUTF8));
   Owned url(
       CFURLCreateWithFileSystemPath(nullptr, path.as<CFStringRef>(), kCFURLPOSIXPathStyle, false));
@@ -200,7 +200,7 @@ TEST_F(CFTest, UrlsOfPathsAndOfTheWeb) {
   EXPECT_EQ(CFURLCreateWithString(nullptr, CFSTR("not a url"), nullptr), nullptr);
 }
 
-TEST_F(CFTest, FileReferencesNameExistingItems) {
+TEST_F(CFTypes, FileReferencesNameExistingItems) {
   auto dir = std::filesystem::temp_directory_path() / ("tde-fsref-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto file = dir / "item.txt";
@@ -249,7 +249,7 @@ TEST_F(CFTest, FileReferencesNameExistingItems) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(CFTest, UuidsByValue) {
+TEST_F(CFTypes, UuidsByValue) {
   CFUUIDRef a =
       CFUUIDGetConstantUUIDWithBytes(nullptr, 0x9D, 0xC7, 0xB7, 0x80, 0x9E, 0xC0, 0x11, 0xD4, 0xA5,
                                      0x4F, 0x00, 0x0A, 0x27, 0x05, 0x28, 0x61);

@@ -13,7 +13,7 @@
 
 namespace {
 
-class RunLoopTest : public testing::Test {
+class RunLoop : public testing::Test {
  protected:
   void SetUp() override {
     live_ = TDECFGetLiveCount();
@@ -40,7 +40,7 @@ class RunLoopTest : public testing::Test {
   int fds_[2];
 };
 
-TEST_F(RunLoopTest, SignalledSourcePerformsOncePerSignal) {
+TEST_F(RunLoop, SignalledSourcePerformsOncePerSignal) {
   std::vector<std::string> log;
   CFRunLoopRef main = CFRunLoopGetMain();
   CFRunLoopSourceRef s = Signalled(&log);
@@ -57,7 +57,7 @@ TEST_F(RunLoopTest, SignalledSourcePerformsOncePerSignal) {
   EXPECT_EQ(CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0.02, true), kCFRunLoopRunFinished);
 }
 
-TEST_F(RunLoopTest, CommonModesReachTheModalMode) {
+TEST_F(RunLoop, CommonModesReachTheModalMode) {
   std::vector<std::string> common, plain;
   CFRunLoopRef main = CFRunLoopGetMain();
   CFRunLoopSourceRef c = Signalled(&common), p = Signalled(&plain);
@@ -77,7 +77,7 @@ TEST_F(RunLoopTest, CommonModesReachTheModalMode) {
   CFRelease(p);
 }
 
-TEST_F(RunLoopTest, DescriptorSourceIsOneShotUntilEnabled) {
+TEST_F(RunLoop, DescriptorSourceIsOneShotUntilEnabled) {
   struct State {
     int fd;
     int fired = 0;
@@ -123,7 +123,7 @@ TEST_F(RunLoopTest, DescriptorSourceIsOneShotUntilEnabled) {
   CFRelease(f);
 }
 
-TEST_F(RunLoopTest, TimersFireWhenDueAndStopEndsTheRun) {
+TEST_F(RunLoop, TimersFireWhenDueAndStopEndsTheRun) {
   struct State {
     int fired = 0;
   } once, repeat;
@@ -154,7 +154,7 @@ TEST_F(RunLoopTest, TimersFireWhenDueAndStopEndsTheRun) {
 // Sources and timers alike: in a mode once however often they are added, out of it only when
 // removed from that mode, with the loop's reference taken and given back; a source is told of
 // each.
-TEST_F(RunLoopTest, AddedOncePerModeAndRemovedFromThatModeOnly) {
+TEST_F(RunLoop, AddedOncePerModeAndRemovedFromThatModeOnly) {
   struct Told {
     int scheduled = 0, cancelled = 0;
   } told;

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(ExportsTest, OnlyThePluginMainIsExported) {
+TEST(PluginExports, OnlyThePluginMainIsExported) {
   for (const char* name : {"testwidget.so", "oldwidget.so"}) {
     auto symbols = DefinedDynamicSymbols(std::string(TDE_TEST_PLUGIN_DIR) + "/" + name);
     EXPECT_EQ(symbols, std::vector<std::string>{"REALPluginMain"}) << name;

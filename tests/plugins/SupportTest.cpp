@@ -29,7 +29,7 @@ namespace {
 
 using rt::Variant;
 
-class SupportTest : public testing::Test {
+class PluginSupport : public testing::Test {
  protected:
   void SetUp() override {
     ResetPluginSupportForTesting();
@@ -72,7 +72,7 @@ class SupportTest : public testing::Test {
 
 // --- entry and registration ---
 
-TEST(VersionTest, NegotiatedFromHostVersion) {
+TEST(PluginVersion, NegotiatedFromHostVersion) {
   struct {
     double host;
     int32_t version;
@@ -105,7 +105,7 @@ void CaptureRegistration(REALclassDefinition* record) {
   for (REALword k = 0; k < gHanded[12]; ++k) events[k * (old ? 2 : 4) + 1] = 0xE0 + k;
 }
 
-TEST_F(SupportTest, CurrentLayoutIsRegisteredAsItStands) {
+TEST_F(PluginSupport, CurrentLayoutIsRegisteredAsItStands) {
   Sample s;
   TestHost::replaced["PluginRegisterClass"] = REALfunction(&CaptureRegistration);
   PluginMainWithClass(&TestHost::Resolve, &s.cls);
@@ -119,7 +119,7 @@ TEST_F(SupportTest, CurrentLayoutIsRegisteredAsItStands) {
 }
 
 // The instance data size the host is handed, in either layout.
-TEST_F(SupportTest, InstanceSizeIsRegisteredInWholeSixteens) {
+TEST_F(PluginSupport, InstanceSizeIsRegisteredInWholeSixteens) {
   TestHost::replaced["PluginRegisterClass"] = REALfunction(&CaptureRegistration);
   const struct {
     REALword size, registered;
@@ -140,7 +140,7 @@ TEST_F(SupportTest, InstanceSizeIsRegisteredInWholeSixteens) {
   }
 }
 
-TEST_F(SupportTest, WithoutHostVersionTheOldLayoutIsRegistered) {
+TEST_F(PluginSupport, WithoutHostVersionTheOldLayoutIsRegistered) {
   Sample s;
   gHostVersion = 0.0;
   TestHost::hidden = {"REALGetRBVersion"};
@@ -173,7 +173,7 @@ TEST_F(SupportTest, WithoutHostVersionTheOldLayoutIsRegistered) {
   EXPECT_EQ(FixProperties(s.props, 0), nullptr);
 }
 
-TEST_F(SupportTest, MissingRegistrationCallbackLeavesClassUnregistered) {
+TEST_F(PluginSupport, MissingRegistrationCallbackLeavesClassUnregistered) {
   Sample s;
   TestHost::hidden = {"PluginRegisterClass"};
   gHanded = nullptr;
@@ -182,7 +182,7 @@ TEST_F(SupportTest, MissingRegistrationCallbackLeavesClassUnregistered) {
   EXPECT_EQ(s.cls.dataOffset, 0u);
 }
 
-TEST_F(SupportTest, WrapperResolvesOnceAndRetriesWhileMissing) {
+TEST_F(PluginSupport, WrapperResolvesOnceAndRetriesWhileMissing) {
   TestHost::hidden = {"PluginNewInstance"};
   EXPECT_EQ(REALnewInstance("Dictionary").get(), nullptr);
   EXPECT_EQ(REALnewInstance("Dictionary").get(), nullptr);
@@ -205,7 +205,7 @@ TEST_F(SupportTest, WrapperResolvesOnceAndRetriesWhileMissing) {
 
 // --- host strings ---
 
-TEST_F(SupportTest, BuildUnicodeStringChoosesEncoding) {
+TEST_F(PluginSupport, BuildUnicodeStringChoosesEncoding) {
   struct {
     const char* bytes;
     int64_t length;
@@ -234,7 +234,7 @@ TEST_F(SupportTest, BuildUnicodeStringChoosesEncoding) {
   }
 }
 
-TEST_F(SupportTest, BuildUnicodeStringWithoutHostCallbacks) {
+TEST_F(PluginSupport, BuildUnicodeStringWithoutHostCallbacks) {
   Hide({"REALSetStringEncoding"});
   auto s = Adopt(REALBuildUnicodeString("abc", 3, kREALEncodingUTF8));
   ASSERT_TRUE(s);
@@ -243,7 +243,7 @@ TEST_F(SupportTest, BuildUnicodeStringWithoutHostCallbacks) {
   EXPECT_EQ(REALBuildUnicodeString("abc", 3, kREALEncodingUTF8).get(), nullptr);
 }
 
-TEST_F(SupportTest, CFStringConversionIsTheSameBelowAndAbove100Units) {
+TEST_F(PluginSupport, CFStringConversionIsTheSameBelowAndAbove100Units) {
   EXPECT_EQ(CFString2RBString(nullptr).get(), nullptr);
   EXPECT_EQ(CFString2RBString(CFSTR("")).get(), nullptr);
   for (int units : {1, 99, 100, 1000}) {
@@ -268,7 +268,7 @@ TEST_F(SupportTest, CFStringConversionIsTheSameBelowAndAbove100Units) {
 
 // --- exceptions ---
 
-TEST_F(SupportTest, ExceptionGuardMapsEveryKind) {
+TEST_F(PluginSupport, ExceptionGuardMapsEveryKind) {
   struct Case {
     void (*thrower)();
     const char* raised;
@@ -297,14 +297,14 @@ TEST_F(SupportTest, ExceptionGuardMapsEveryKind) {
   }
 }
 
-TEST_F(SupportTest, UnknownExceptionClassFallsBackToRuntimeException) {
+TEST_F(PluginSupport, UnknownExceptionClassFallsBackToRuntimeException) {
   RaiseException("NoSuchException", "kept");
   EXPECT_EQ(Raised(), "RuntimeException: kept");
   RaiseException("IOException", nullptr);
   EXPECT_EQ(Raised(), "IOException: ");
 }
 
-TEST_F(SupportTest, OutOfBoundsMessage) {
+TEST_F(PluginSupport, OutOfBoundsMessage) {
   RaiseOutOfBoundsException(5, 3);
   EXPECT_EQ(Raised(),
             "OutOfBoundsException: Parameter index  is too big. Range is 0 to 2, but value is 5.");
@@ -313,7 +313,7 @@ TEST_F(SupportTest, OutOfBoundsMessage) {
             "OutOfBoundsException: Parameter index  is too big. Range is 0 to 0, but value is 1.");
 }
 
-TEST_F(SupportTest, NothingRaisedWithoutTheCallbacks) {
+TEST_F(PluginSupport, NothingRaisedWithoutTheCallbacks) {
   Hide({"RuntimeRaiseException"});
   RaiseException("IOException", "lost");
   EXPECT_FALSE(rt::HasPendingPluginException());
@@ -334,7 +334,7 @@ struct CF {
 
 CFTypeRef Num(CFNumberType type, const void* v) { return CFNumberCreate(nullptr, type, v); }
 
-TEST_F(SupportTest, ScalarsBecomeVariants) {
+TEST_F(PluginSupport, ScalarsBecomeVariants) {
   int16_t i16 = -5;
   int32_t i32 = 70000;
   int64_t small64 = 7, big64 = int64_t(1) << 40;
@@ -367,7 +367,7 @@ TEST_F(SupportTest, ScalarsBecomeVariants) {
   EXPECT_EQ(GetCFTypeAsVariant(uuid.ref).get(), nullptr);
 }
 
-TEST_F(SupportTest, NestedDictionariesKeepTheirOwnEntries) {
+TEST_F(PluginSupport, NestedDictionariesKeepTheirOwnEntries) {
   CFMutableDictionaryRef inner = CFDictionaryCreateMutable(
       nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   CFDictionarySetValue(inner, CFSTR("x"), CFSTR("y"));
@@ -406,7 +406,7 @@ TEST_F(SupportTest, NestedDictionariesKeepTheirOwnEntries) {
   EXPECT_EQ(innerHost->Value("X").StringValue(), "y");
 }
 
-TEST_F(SupportTest, ArraysHoldConvertedElements) {
+TEST_F(PluginSupport, ArraysHoldConvertedElements) {
   CF empty(CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks));
   auto a = rt::Cast<rt::ObjectArray>(Adopt(GetCFTypeAsVariant(empty.ref)));
   ASSERT_TRUE(a);
@@ -438,7 +438,7 @@ struct OldArray {
 OldArray gOld;
 int32_t gOldUBound = -1;  // what the old host reports; below the CF count when it cannot grow
 
-TEST_F(SupportTest, OlderHostsArraysAreFilledThroughTheirSlots) {
+TEST_F(PluginSupport, OlderHostsArraysAreFilledThroughTheirSlots) {
   gHostVersion = 2013.04;
   gOld = OldArray{};
   gOld.words[7] = reinterpret_cast<REALword>(gOld.slots);
@@ -470,7 +470,7 @@ TEST_F(SupportTest, OlderHostsArraysAreFilledThroughTheirSlots) {
   gOldUBound = -1;
 }
 
-TEST_F(SupportTest, DataBecomesMemoryBlock) {
+TEST_F(PluginSupport, DataBecomesMemoryBlock) {
   const UInt8 bytes[12] = {0, 1, 2, 3, 4, 5, 250, 251, 252, 253, 254, 255};
   CF data(CFDataCreate(nullptr, bytes, 12)), empty(CFDataCreate(nullptr, nullptr, 0));
   auto m = rt::Cast<rt::MemoryBlock>(Adopt(GetCFTypeAsVariant(data.ref)));
@@ -485,7 +485,7 @@ TEST_F(SupportTest, DataBecomesMemoryBlock) {
             "OutOfMemoryException: Failed to allocate a memoryblock with 12 bytes in size.");
 }
 
-TEST_F(SupportTest, DateBecomesGmtFields) {
+TEST_F(PluginSupport, DateBecomesGmtFields) {
   CF date(CFDateCreate(nullptr, 30.9));
   for (bool withMethod : {true, false}) {
     if (!withMethod) Hide({"REALLoadObjectMethod"});
@@ -500,17 +500,17 @@ TEST_F(SupportTest, DateBecomesGmtFields) {
   }
 }
 
-class UrlTest : public SupportTest {
+class PluginSupportUrls : public PluginSupport {
  protected:
   void SetUp() override {
-    SupportTest::SetUp();
+    PluginSupport::SetUp();
     dir_ = std::filesystem::temp_directory_path() / ("tde-url-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "present.txt") << "x";
   }
   void TearDown() override {
     std::filesystem::remove_all(dir_);
-    SupportTest::TearDown();
+    PluginSupport::TearDown();
   }
   static rt::Ref<rt::Object> Convert(const std::string& text, bool isPath) {
     CF s(CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
@@ -526,7 +526,7 @@ class UrlTest : public SupportTest {
   std::filesystem::path dir_;
 };
 
-TEST_F(UrlTest, FileUrlsBecomeFolderItems) {
+TEST_F(PluginSupportUrls, FileUrlsBecomeFolderItems) {
   EXPECT_EQ(PathOf(Convert((dir_ / "present.txt").string(), true)),
             (dir_ / "present.txt").string());
   EXPECT_EQ(PathOf(Convert((dir_ / "missing été.txt").string(), true)),
@@ -537,14 +537,14 @@ TEST_F(UrlTest, FileUrlsBecomeFolderItems) {
   EXPECT_EQ(TestHost::asked["REALLoadGlobalMethod"], 1);  // looked up once
 }
 
-TEST_F(UrlTest, RootWithoutGlobalMethodGoesByFSSpec) {
+TEST_F(PluginSupportUrls, RootWithoutGlobalMethodGoesByFSSpec) {
   Hide({"REALLoadGlobalMethod"});
   EXPECT_EQ(PathOf(Convert("/", true)), "/");
   EXPECT_TRUE(doneGetTrueFolderItem);
   EXPECT_EQ(GetTrueFolderItem, nullptr);
 }
 
-TEST_F(UrlTest, OtherUrlsBecomeTheirText) {
+TEST_F(PluginSupportUrls, OtherUrlsBecomeTheirText) {
   EXPECT_EQ(ValueOf(Convert("https://www.tarrowick.example/promotionalsign", false)).StringValue(),
             "https://www.tarrowick.example/promotionalsign");
   std::string noFolder = "file://" + (dir_ / "no-folder" / "x.txt").string();

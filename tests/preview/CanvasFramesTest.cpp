@@ -62,7 +62,7 @@ std::vector<FrameSet> Sets() {
                          "FRESH COFFEE & HOT MUFFIN", "BUY 2 GET 1 FREE TODAY @5",
                          "ASK ABOUT OUR WEEKLY DEAL", "*** GRAND REOPENING *** ",
                          "12345678901234567890ABCDE", "THANK YOU - COME AGAIN :)"};
-  for (const char* t : texts) eightBig.push_back({t, "Scroll", "Fast", "Big"});
+  for (const char* t : texts) eightBig.push_back(Scrolls(t, "Fast", "Big"));
   return {
       {"eight rows of 25 big characters scrolling fast",
        eightBig,
@@ -73,15 +73,14 @@ std::vector<FrameSet> Sets() {
         0x7c3fff2c46f0cc26u, 0x0887c73969aee0bdu, 0xeab0475a424fb8c0u, 0x27c73b61d984cbdbu,
         0x27c73b61d984cbdbu, 0xde8b759fecd337dcu, 0x5fde3f338df18c46u}},
       {"small font: wide characters, lower case, characters without a glyph",
-       {{"MW@*& mixed Case wave", "Scroll", "Medium", "Small"},
-        {"", "Scroll", "Fast", "Small", true},
-        {"DISABLED", "Scroll", "Fast", "Small", false},
-        {"A[\xC3\x89"
-         "b{z~",
-         "Scroll", "Slow", "Small"},
-        {"a[\xC3\x89"
-         "B",
-         "Scroll", "Fast", "Big"}},
+       {Scrolls("MW@*& mixed Case wave", "Medium", "Small"), Scrolls("", "Fast", "Small"),
+        Scrolls("DISABLED", "Fast", "Small", false),
+        Scrolls("A[\xC3\x89"
+                "b{z~",
+                "Slow", "Small"),
+        Scrolls("a[\xC3\x89"
+                "B",
+                "Fast", "Big")},
        {1, 5, 30, 60, 120, 150, 151, 152, 153, 154, 155, 160, 260, 300, 310, 330, 340, 350, 360},
        {0xfc2d580e043b8de1u, 0x1950a51155673a25u, 0xa05c7ff2af8cbff5u, 0xf35be75759a0baedu,
         0x7a3711c15a587904u, 0x7ca4383254fa40cau, 0x82089a4bd15cb370u, 0xc587d4a80f953152u,
@@ -89,14 +88,10 @@ std::vector<FrameSet> Sets() {
         0xfdbe3117e807c414u, 0x27c73b61d984cbdbu, 0x9bad307f60e02939u, 0xf0ca2356fb3375bau,
         0xc78783b9a511cebeu, 0x0de52ae3a87d4bdeu, 0xb2ff11155886dcfau}},
       {"holds in both fonts, narrower and wider than the display",
-       {{"SALE", "Hold", "1 sec", "Big"},
-        {"OPEN", "Hold", "1 sec", "Small"},
-        {"HELLO", "Hold", "1 sec", "Big"},
-        {"MW@*&", "Hold", "1 sec", "Small"},
-        {"AB", "Hold", "2 sec", "Big"},
-        {kLongBig, "Hold", "1 sec", "Big"},
-        {" ", "Hold", "1 sec", "Small"},
-        {"ZZZZZZZ", "Hold", "1 sec", "Small"}},
+       {Holds("SALE", "1 sec", "Big"), Holds("OPEN", "1 sec", "Small"),
+        Holds("HELLO", "1 sec", "Big"), Holds("MW@*&", "1 sec", "Small"),
+        Holds("AB", "2 sec", "Big"), Holds(kLongBig, "1 sec", "Big"), Holds(" ", "1 sec", "Small"),
+        Holds("ZZZZZZZ", "1 sec", "Small")},
        {1, 2, 21, 22, 23, 43, 44, 45, 64, 65, 66, 86, 87, 88, 129, 130, 150, 151, 172, 194, 195},
        {0x082d37091d6cae21u, 0x082d37091d6cae21u, 0xa488848f168e454cu, 0xf8496c8f48f5a7ecu,
         0xf8496c8f48f5a7ecu, 0x86bb496f9ac52f6bu, 0x86bb496f9ac52f6bu, 0x86bb496f9ac52f6bu,
@@ -105,29 +100,27 @@ std::vector<FrameSet> Sets() {
         0xaf0db105cbc40d2fu, 0xaf0db105cbc40d2fu, 0x254bf94be7ac3abau, 0x082d37091d6cae21u,
         0x082d37091d6cae21u}},
       {"long texts: 25 wide small characters, a scroll after a hold",
-       {{"WWWWWWWWWWWWWWWWWWWWWWWWW", "Scroll", "Fast", "Small"},
-        {"MAW", "Hold", "1 sec", "Small"},
-        {kLongBig, "Scroll", "Medium", "Big"}},
+       {Scrolls("WWWWWWWWWWWWWWWWWWWWWWWWW", "Fast", "Small"), Holds("MAW", "1 sec", "Small"),
+        Scrolls(kLongBig, "Medium", "Big")},
        {1, 40, 80, 190, 191, 192, 193, 212, 213, 214, 300, 500, 722, 723, 724, 725},
        {0x323636fb5afeba60u, 0x643b013e9fbf1407u, 0x6e103c837e0c7c19u, 0xf28a4685715a5edau,
         0x99b247afd8788c94u, 0x27c73b61d984cbdbu, 0x27c73b61d984cbdbu, 0xcc05000d8f796c93u,
         0xcc05000d8f796c93u, 0xa488848f168e454cu, 0xae1ea60781c3ff70u, 0x03c33bc15532a9c6u,
         0x27c73b61d984cbdbu, 0x27c73b61d984cbdbu, 0x27c73b61d984cbdbu, 0x27c73b61d984cbdbu}},
       {"no usable row: every canvas shows its backdrop in turn",
-       {{"", "Scroll", "Fast", "Small", true}, {"TEXT", "Hold", "1 sec", "Big", false}},
+       {Scrolls("", "Fast", "Small"), Holds("TEXT", "1 sec", "Big", false)},
        {1, 2, 3, 8, 9},
        {0x27c73b61d984cbdbu, 0x27c73b61d984cbdbu, 0x27c73b61d984cbdbu, 0x27c73b61d984cbdbu,
         0x27c73b61d984cbdbu}},
   };
 }
 
-class CanvasFramesTest : public PreviewTest {};
+class CanvasFrames : public PreviewFixture {};
 
-TEST_F(CanvasFramesTest, EveryFrameIsShownAsBefore) {
+TEST_F(CanvasFrames, EveryFrameIsShownAsBefore) {
   for (const FrameSet& set : Sets()) {
     for (int r = 0; r < kMessageCount; ++r)
-      SetRow(r, r < int(set.rows.size()) ? set.rows[r]
-                                         : RowSetup{"", "Scroll", "Fast", "Small", false});
+      SetRow(r, r < int(set.rows.size()) ? set.rows[r] : Scrolls("", "Fast", "Small", false));
     Preview& p = PressPreview();
     // Ticks by hand with the timer off, so that no real tick slips in; each tick's repaint
     // then goes through the toolkit as the timer's would.

@@ -8,22 +8,23 @@
 #include "PreviewFixture.h"
 #include "preview/ImageList.h"
 #include "preview/PictureResources.h"
+#include "runtime/Runtime.h"
 
 namespace preview::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PictureResourcesTest : public PreviewTest {
+class PictureResources : public PreviewFixture {
  protected:
   void SetUp() override {
     ForgetKeptPictures();
-    PreviewTest::SetUp();
+    PreviewFixture::SetUp();
     Picture::SetOpenObserver([this](const String& name) { opened_.push_back(name); });
   }
   void TearDown() override {
     Picture::SetOpenObserver({});
-    PreviewTest::TearDown();
+    PreviewFixture::TearDown();
   }
   int Opens(const String& name) const {
     return int(std::count(opened_.begin(), opened_.end(), name));
@@ -38,7 +39,7 @@ std::vector<String> FontFiles(char font) {
   return names;
 }
 
-TEST_F(PictureResourcesTest, AnAccessorOpensItsFileOnceAndHandsOutTheSamePicture) {
+TEST_F(PictureResources, AnAccessorOpensItsFileOnceAndHandsOutTheSamePicture) {
   const rt::Ref<Picture> first = b65();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Width(), 140);
@@ -68,7 +69,7 @@ class EmptyResourceFolder {
   fs::path shipped_, folder_;
 };
 
-TEST_F(PictureResourcesTest, AMissingGlyphIsTriedOnEveryCallAndKeptOnceItOpens) {
+TEST_F(PictureResources, AMissingGlyphIsTriedOnEveryCallAndKeptOnceItOpens) {
   const EmptyResourceFolder folder;
 
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(s33());
@@ -86,9 +87,9 @@ TEST_F(PictureResourcesTest, AMissingGlyphIsTriedOnEveryCallAndKeptOnceItOpens) 
   EXPECT_EQ(Opens("s33.jpg"), 5);
 }
 
-TEST_F(PictureResourcesTest, AGlyphThatOpensWhileTheRowPlaysShowsAtTheNextPaint) {
+TEST_F(PictureResources, AGlyphThatOpensWhileTheRowPlaysShowsAtTheNextPaint) {
   const EmptyResourceFolder folder;
-  SetRow(0, {"AB", "Hold", "1 sec", "Small"});
+  SetRow(0, Holds("AB", "1 sec", "Small"));
   Preview& p = PressPreview();
   auto without = PaintCanvas(p, 1);
   EXPECT_EQ(p.txtImageW, 160);
@@ -101,7 +102,7 @@ TEST_F(PictureResourcesTest, AGlyphThatOpensWhileTheRowPlaysShowsAtTheNextPaint)
   EXPECT_TRUE(ShowsGlyph(*PaintCanvas(p, 1), 280, 0, s66()));
 }
 
-TEST_F(PictureResourcesTest, TheFirstBigFontTableOpensTheWholeFontInCodeOrderAndNothingElse) {
+TEST_F(PictureResources, TheFirstBigFontTableOpensTheWholeFontInCodeOrderAndNothingElse) {
   const auto table = ImageList_BigFont();
   EXPECT_EQ(opened_, FontFiles('b'));
   opened_.clear();
@@ -128,7 +129,7 @@ TEST_F(PictureResourcesTest, TheFirstBigFontTableOpensTheWholeFontInCodeOrderAnd
   EXPECT_EQ(later->Value("B").ObjectValue().get(), b66().get());
 }
 
-TEST_F(PictureResourcesTest, DrawingOneSmallCharacterLoadsTheSmallFontOnly) {
+TEST_F(PictureResources, DrawingOneSmallCharacterLoadsTheSmallFontOnly) {
   const auto pic = Preview::makeMsgImageSmallFont("A");
   EXPECT_EQ(opened_, FontFiles('s'));
   const auto table = ImageList_SmallFont();
@@ -136,8 +137,8 @@ TEST_F(PictureResourcesTest, DrawingOneSmallCharacterLoadsTheSmallFontOnly) {
   EXPECT_EQ(opened_.size(), 59u);
 }
 
-TEST_F(PictureResourcesTest, PreviewWindowsShareTheKeptBackdrops) {
-  Main::Instance().Btn_PreView().Push();
+TEST_F(PictureResources, PreviewWindowsShareTheKeptBackdrops) {
+  w.Btn_PreView().Push();
   Preview* first = OpenPreviewWindow();
   ASSERT_NE(first, nullptr);
   const Picture* body = first->Backdrop().get();
@@ -145,7 +146,7 @@ TEST_F(PictureResourcesTest, PreviewWindowsShareTheKeptBackdrops) {
   ASSERT_NE(body, nullptr);
   ASSERT_NE(board, nullptr);
   first->Btn_Close().Push();
-  Main::Instance().Btn_PreView().Push();
+  w.Btn_PreView().Push();
   Preview* second = OpenPreviewWindow();
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Backdrop().get(), body);

@@ -5,24 +5,19 @@
 namespace preview::testing {
 namespace {
 
-class PlaybackTest : public PreviewTest {
- protected:
+class Playback : public PreviewFixture {
+ public:
   // The row's popups set to any texts, known to the rules or not, then its text.
-  static void SetRowTexts(int row, const String& text, const String& effect, const String& speed,
-                          const String& time, const String& font) {
-    Main& m = Main::Instance();
-    SelectAny(m.ComboBox_DispEff(row), effect);
-    SelectAny(m.ComboBox_FontSize(row), font);
-    SelectAny(m.ComboBox_ScrollSpd(row), speed);
-    SelectAny(m.ComboBox_DispTime(row), time);
-    m.Txt_Msg(row).SetText(text);
-    m.Chk_Msg(row).SetState(1);
+  void SetRowTexts(int row, const String& text, const String& effect, const String& speed,
+                   const String& time, const String& font) {
+    SetRow(row, {text, PopupChoice::Foreign(effect), PopupChoice::Foreign(time),
+                 PopupChoice::Foreign(speed), PopupChoice::Foreign(font), 1});
   }
 };
 
-TEST_F(PlaybackTest, OneCycleTickByTick) {
-  SetRow(0, {"HELLO", "Scroll", "Fast", "Small"});
-  SetRow(2, {"HI", "Hold", "1 sec"});
+TEST_F(Playback, OneCycleTickByTick) {
+  SetRow(0, Scrolls("HELLO", "Fast", "Small"));
+  SetRow(2, Holds("HI", "1 sec"));
   Preview& p = PressPreview();
   for (int t = 1; t <= 61; ++t) {
     Tick(p);
@@ -77,7 +72,7 @@ TEST_F(PlaybackTest, OneCycleTickByTick) {
   EXPECT_EQ(p.xpos, 544);
 }
 
-TEST_F(PlaybackTest, ScrollOfHelloAtEachSpeed) {
+TEST_F(Playback, ScrollOfHelloAtEachSpeed) {
   struct Case {
     const char* font;
     const char* speed;
@@ -89,7 +84,7 @@ TEST_F(PlaybackTest, ScrollOfHelloAtEachSpeed) {
       {"Big", "Fast", 80, 16},   {"Big", "Medium", 159, 8},   {"Big", "Slow", 317, 4},
   };
   for (const auto& c : cases) {
-    SetRow(0, {"HELLO", "Scroll", c.speed, c.font});
+    SetRow(0, Scrolls("HELLO", c.speed, c.font));
     Preview& p = FreshPreview();
     EXPECT_EQ(TicksOfCurrentMessage(p), c.ticks) << c.font << " " << c.speed;
     EXPECT_EQ(p.xpos, 560);
@@ -97,7 +92,7 @@ TEST_F(PlaybackTest, ScrollOfHelloAtEachSpeed) {
   }
 }
 
-TEST_F(PlaybackTest, HoldLastsFromTheCountItFinds) {
+TEST_F(Playback, HoldLastsFromTheCountItFinds) {
   struct Case {
     const char* time;
     int startCount;
@@ -107,7 +102,7 @@ TEST_F(PlaybackTest, HoldLastsFromTheCountItFinds) {
       {"1 sec", 0, 21}, {"9 sec", 0, 181}, {"1 sec", 5, 16}, {"1 sec", 25, 1}, {"1 sec", 20, 1},
   };
   for (const auto& c : cases) {
-    SetRow(0, {"SALE", "Hold", c.time, "Big"});
+    SetRow(0, Holds("SALE", c.time, "Big"));
     Preview& p = FreshPreview();
     p.cntTimeElapse = c.startCount;
     for (int t = 1; t < c.ticks; ++t) {
@@ -123,9 +118,9 @@ TEST_F(PlaybackTest, HoldLastsFromTheCountItFinds) {
   }
 }
 
-TEST_F(PlaybackTest, UnusableRowsTakeOneTickEachWithTheirCanvasShownAndNothingPainted) {
-  SetRow(0, {"", "Scroll", "Fast", "Small", true});       // enabled but empty
-  SetRow(1, {"TEXT", "Scroll", "Fast", "Small", false});  // text but not enabled
+TEST_F(Playback, UnusableRowsTakeOneTickEachWithTheirCanvasShownAndNothingPainted) {
+  SetRow(0, Scrolls("", "Fast", "Small"));             // enabled but empty
+  SetRow(1, Scrolls("TEXT", "Fast", "Small", false));  // text but not enabled
   Preview& p = PressPreview();
   p.txtImageW = 123;
   for (int t = 1; t <= 16; ++t) {
@@ -138,8 +133,8 @@ TEST_F(PlaybackTest, UnusableRowsTakeOneTickEachWithTheirCanvasShownAndNothingPa
   EXPECT_EQ(p.xpos, 560);
 }
 
-TEST_F(PlaybackTest, OnlyTheLastRowUsablePlaysAfterSevenSkips) {
-  SetRow(7, {"A", "Hold", "1 sec", "Big"});
+TEST_F(Playback, OnlyTheLastRowUsablePlaysAfterSevenSkips) {
+  SetRow(7, Holds("A", "1 sec", "Big"));
   Preview& p = PressPreview();
   Tick(p, 7);
   EXPECT_EQ(p.tokenCurrentPlayMsg, 8);
@@ -150,7 +145,7 @@ TEST_F(PlaybackTest, OnlyTheLastRowUsablePlaysAfterSevenSkips) {
   EXPECT_EQ(p.xpos, 210);
 }
 
-TEST_F(PlaybackTest, UnknownTextsKeepTheMessageInViewAndStill) {
+TEST_F(Playback, UnknownTextsKeepTheMessageInViewAndStill) {
   struct Case {
     const char* effect;
     const char* speed;
@@ -178,24 +173,24 @@ TEST_F(PlaybackTest, UnknownTextsKeepTheMessageInViewAndStill) {
   }
 }
 
-TEST_F(PlaybackTest, ShorterTimeEndsACountedHoldOnTheNextTick) {
-  SetRow(0, {"AB", "Hold", "9 sec", "Big"});
+TEST_F(Playback, ShorterTimeEndsACountedHoldOnTheNextTick) {
+  SetRow(0, Holds("AB", "9 sec", "Big"));
   Preview& p = PressPreview();
   Tick(p, 30);
   EXPECT_EQ(p.cntTimeElapse, 30);
-  Select(Main::Instance().ComboBox_DispTime(0), "1 sec");
+  SetRow(0, {.time = "1 sec"});
   Tick(p);
   EXPECT_EQ(p.tokenCurrentPlayMsg, 2);
   EXPECT_EQ(VisibleCanvas(p), 0);
 }
 
-TEST_F(PlaybackTest, UncheckedDuringScrollSkipsWithoutResettingXpos) {
-  SetRow(0, {"HELLO"});
-  SetRow(1, {"NEXT"});
+TEST_F(Playback, UncheckedDuringScrollSkipsWithoutResettingXpos) {
+  SetRow(0, Scrolls("HELLO"));
+  SetRow(1, Scrolls("NEXT"));
   Preview& p = PressPreview();
   Tick(p, 10);
   EXPECT_EQ(p.xpos, 400);
-  Main::Instance().Chk_Msg(0).SetState(0);
+  w.Chk_Msg(0).SetState(0);
   Tick(p);
   EXPECT_EQ(p.tokenCurrentPlayMsg, 2);
   EXPECT_EQ(p.xpos, 400);
@@ -204,35 +199,32 @@ TEST_F(PlaybackTest, UncheckedDuringScrollSkipsWithoutResettingXpos) {
   EXPECT_EQ(VisibleCanvas(p), 2);
 }
 
-TEST_F(PlaybackTest, HoldSwitchedToScrollScrollsOnFromTheCentreAndKeepsTheCount) {
-  SetRow(0, {"HI", "Hold", "5 sec"});
+TEST_F(Playback, HoldSwitchedToScrollScrollsOnFromTheCentreAndKeepsTheCount) {
+  SetRow(0, Holds("HI", "5 sec"));
   Preview& p = PressPreview();
   Tick(p, 12);
   EXPECT_EQ(p.xpos, 200);
-  Main& m = Main::Instance();
-  Select(m.ComboBox_DispEff(0), "Scroll");
-  Select(m.ComboBox_ScrollSpd(0), "Medium");
+  SetRow(0, {.effect = "Scroll", .speed = "Medium"});
   Tick(p);
   EXPECT_EQ(p.xpos, 192);
   EXPECT_EQ(p.cntTimeElapse, 12);
   // The count stays for the next Hold, which then ends early.
-  Select(m.ComboBox_DispEff(0), "Hold");
-  Select(m.ComboBox_DispTime(0), "1 sec");
+  SetRow(0, {.effect = "Hold", .time = "1 sec"});
   EXPECT_EQ(TicksOfCurrentMessage(p), 9);
 }
 
-TEST_F(PlaybackTest, FontChangeDuringScrollChangesTheEndFromTheNextPaint) {
-  SetRow(0, {"HELLO", "Scroll", "Fast", "Big"});
+TEST_F(Playback, FontChangeDuringScrollChangesTheEndFromTheNextPaint) {
+  SetRow(0, Scrolls("HELLO", "Fast", "Big"));
   Preview& p = PressPreview();
   Tick(p, 45);
   EXPECT_EQ(p.xpos, 560 - 16 * 45);
   EXPECT_EQ(p.txtImageW, 700);
-  Select(Main::Instance().ComboBox_FontSize(0), "Small");
+  SetRow(0, {.font = "Small"});
   // From here the end test uses 400: 560 - 16 * 61 = -416 < -400 ends it on tick 62 in all.
   EXPECT_EQ(TicksOfCurrentMessage(p), 62 - 45);
 }
 
-TEST_F(PlaybackTest, UnknownFontScrollsInvisiblyWithTheWidthLeftBefore) {
+TEST_F(Playback, UnknownFontScrollsInvisiblyWithTheWidthLeftBefore) {
   SetRowTexts(0, "HELLO", "Scroll", "Fast", "1 sec", "Huge");
   Preview& p = PressPreview();
   p.txtImageW = 160;

@@ -10,13 +10,11 @@
 #include <QTest>
 #include <QWidget>
 
-#include "MainRows.h"
+#include "MainWindowFixture.h"
+#include "PreviewRows.h"
 #include "app/Main.h"
-#include "app/Startup.h"
-#include "gui/Dialogs.h"
 #include "gui/Picture.h"
 #include "preview/Preview.h"
-#include "runtime/Runtime.h"
 
 namespace preview::testing {
 
@@ -65,18 +63,10 @@ inline int TicksOfCurrentMessage(Preview& p, int limit = 10000) {
   return n;
 }
 
-class PreviewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!rt::getAppObject()) _NewAppInstance();
-    // The preview asks nothing; a dialog here is a fault, and must not hang the test.
-    SetDialogHandler([](const DialogRequest& r) {
-      ADD_FAILURE() << "unexpected dialog: " << r.text;
-      return DialogAnswer{kMsgResultCancel, ""};
-    });
-    Main::Instance();
-  }
-  void TearDown() override { SetDialogHandler({}); }
+class PreviewFixture : public MainWindowFixture {
+ public:
+  // The preview asks nothing; a dialog here is a fault, and must not hang the test.
+  PreviewFixture() { dialogs.refuseAll = true; }
 
   // The main window's Preview button, then the window it shows.  A new window is waited for
   // until it is on screen, so that its canvases paint; an open one is taken as it is, without

@@ -10,7 +10,7 @@
 namespace preview::testing {
 namespace {
 
-class PreviewRunTest : public PreviewTest {};
+class PreviewRun : public PreviewFixture {};
 
 // Whether the display area of the frame shows lit (bright red) LEDs.
 bool ShowsLitLeds(const QImage& frame) {
@@ -22,9 +22,9 @@ bool ShowsLitLeds(const QImage& frame) {
   return false;
 }
 
-TEST_F(PreviewRunTest, PlaysTheRowsInTurnOnTheRealTimer) {
-  SetRow(0, {"HELLO", "Scroll", "Fast", "Small"});
-  SetRow(2, {"HI", "Hold", "1 sec", "Big"});
+TEST_F(PreviewRun, PlaysTheRowsInTurnOnTheRealTimer) {
+  SetRow(0, Scrolls("HELLO", "Fast", "Small"));
+  SetRow(2, Holds("HI", "1 sec", "Big"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
 

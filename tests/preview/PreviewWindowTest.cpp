@@ -9,8 +9,8 @@ namespace {
 
 constexpr const char* kNoMessage = "Please enter at least ONE message.";
 
-class PreviewWindowTest : public PreviewTest {
- protected:
+class PreviewWindow : public PreviewFixture {
+ public:
   static void ExpectStopped(Preview& p) {
     EXPECT_EQ(p.Btn_Start_Stop().Caption(), "Start");
     EXPECT_EQ(p.Timer1().Mode(), 0);
@@ -21,7 +21,7 @@ class PreviewWindowTest : public PreviewTest {
   }
 };
 
-TEST_F(PreviewWindowTest, NewWindowIsStoppedWithItsDesign) {
+TEST_F(PreviewWindow, NewWindowIsStoppedWithItsDesign) {
   Preview& p = PressPreview();
   ExpectStopped(p);
   EXPECT_EQ(p.ypos, 0);
@@ -45,15 +45,15 @@ TEST_F(PreviewWindowTest, NewWindowIsStoppedWithItsDesign) {
   EXPECT_TRUE(p.Backdrop()) << "the resource folder has the artwork";
 }
 
-TEST_F(PreviewWindowTest, StartIsRefusedWithoutAUsableRow) {
+TEST_F(PreviewWindow, StartIsRefusedWithoutAUsableRow) {
   const std::vector<std::vector<RowSetup>> setups = {
-      {},                                             // every row empty
-      {{"HELLO", "Scroll", "Fast", "Small", false}},  // text, box cleared
-      {{"", "Scroll", "Fast", "Small", true}},        // box checked, no text
+      {},                                          // every row empty
+      {Scrolls("HELLO", "Fast", "Small", false)},  // text, box cleared
+      {Scrolls("", "Fast", "Small")},              // box checked, no text
   };
   for (const auto& rows : setups) {
     for (int r = 0; r < 8; ++r)
-      SetRow(r, r < int(rows.size()) ? rows[r] : RowSetup{"", "Scroll", "Fast", "Small", false});
+      SetRow(r, r < int(rows.size()) ? rows[r] : Scrolls("", "Fast", "Small", false));
     Preview& p = PressPreview();
     p.Btn_Start_Stop().Push();
     EXPECT_EQ(p.Lbl_PreviewError().Text(), kNoMessage);
@@ -63,11 +63,11 @@ TEST_F(PreviewWindowTest, StartIsRefusedWithoutAUsableRow) {
   }
 }
 
-TEST_F(PreviewWindowTest, AnyUsableRowStartsEvenASpaceInTheLastRow) {
+TEST_F(PreviewWindow, AnyUsableRowStartsEvenASpaceInTheLastRow) {
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
   EXPECT_EQ(p.Lbl_PreviewError().Text(), kNoMessage);
-  SetRow(7, {" "});
+  SetRow(7, Scrolls(" "));
   p.Btn_Start_Stop().Push();
   EXPECT_EQ(p.Lbl_PreviewError().Text(), "");
   EXPECT_EQ(p.Btn_Start_Stop().Caption(), "Stop");
@@ -75,27 +75,27 @@ TEST_F(PreviewWindowTest, AnyUsableRowStartsEvenASpaceInTheLastRow) {
   EXPECT_EQ(VisibleCanvas(p), 0) << "Start sets nothing but the timer";
 }
 
-TEST_F(PreviewWindowTest, StopIsRefusedWhileNoRowIsUsable) {
-  SetRow(0, {"HELLO"});
+TEST_F(PreviewWindow, StopIsRefusedWhileNoRowIsUsable) {
+  SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
   Tick(p, 3);
-  Main::Instance().Chk_Msg(0).SetState(0);
+  w.Chk_Msg(0).SetState(0);
   p.Btn_Start_Stop().Push();
   EXPECT_EQ(p.Lbl_PreviewError().Text(), kNoMessage);
   EXPECT_EQ(p.Btn_Start_Stop().Caption(), "Stop");
   EXPECT_EQ(p.Timer1().Mode(), 2);
   EXPECT_EQ(p.xpos, 560 - 3 * 16);
 
-  Main::Instance().Chk_Msg(0).SetState(1);
+  w.Chk_Msg(0).SetState(1);
   p.Btn_Start_Stop().Push();
   EXPECT_EQ(p.Lbl_PreviewError().Text(), "");
   ExpectStopped(p);
 }
 
-TEST_F(PreviewWindowTest, StopMidScrollOrMidHoldRestartsFromTheTop) {
-  SetRow(0, {"HELLO"});
-  SetRow(1, {"HI", "Hold", "1 sec"});
+TEST_F(PreviewWindow, StopMidScrollOrMidHoldRestartsFromTheTop) {
+  SetRow(0, Scrolls("HELLO"));
+  SetRow(1, Holds("HI", "1 sec"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
   Tick(p, 10);
@@ -119,8 +119,8 @@ TEST_F(PreviewWindowTest, StopMidScrollOrMidHoldRestartsFromTheTop) {
   EXPECT_EQ(holdTicks, 21) << "the Hold after a restart is shown for its full time";
 }
 
-TEST_F(PreviewWindowTest, TickShowsOnlyTheCurrentCanvasAndHidesItWhenAHoldEnds) {
-  SetRow(2, {"AB", "Hold", "1 sec", "Big"});
+TEST_F(PreviewWindow, TickShowsOnlyTheCurrentCanvasAndHidesItWhenAHoldEnds) {
+  SetRow(2, Holds("AB", "1 sec", "Big"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
   Tick(p);
@@ -137,8 +137,8 @@ TEST_F(PreviewWindowTest, TickShowsOnlyTheCurrentCanvasAndHidesItWhenAHoldEnds) 
   EXPECT_EQ(p.xpos, 560);
 }
 
-TEST_F(PreviewWindowTest, TickWithATokenOutOfRangeTouchesNoCanvas) {
-  SetRow(0, {"HELLO"});
+TEST_F(PreviewWindow, TickWithATokenOutOfRangeTouchesNoCanvas) {
+  SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   p.Canvas3().SetVisible(true);
   for (int token : {0, 9}) {
@@ -150,23 +150,23 @@ TEST_F(PreviewWindowTest, TickWithATokenOutOfRangeTouchesNoCanvas) {
   }
 }
 
-TEST_F(PreviewWindowTest, EditsInTheMainWindowShowAtTheNextTick) {
-  SetRow(0, {"HELLO"});
+TEST_F(PreviewWindow, EditsInTheMainWindowShowAtTheNextTick) {
+  SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
   Tick(p, 2);
   EXPECT_EQ(p.xpos, 528);
-  Select(Main::Instance().ComboBox_ScrollSpd(0), "Slow");
+  SetRow(0, {.speed = "Slow"});
   Tick(p);
   EXPECT_EQ(p.xpos, 524);
   EXPECT_EQ(p.xspeed, 4);
-  Main::Instance().Txt_Msg(0).SetText("");
+  w.Txt_Msg(0).SetText("");
   Tick(p);
   EXPECT_EQ(p.tokenCurrentPlayMsg, 2);
 }
 
-TEST_F(PreviewWindowTest, CloseWhilePlayingThenPreviewGivesAFreshWindow) {
-  SetRow(0, {"HELLO"});
+TEST_F(PreviewWindow, CloseWhilePlayingThenPreviewGivesAFreshWindow) {
+  SetRow(0, Scrolls("HELLO"));
   Preview& first = PressPreview();
   first.Btn_Start_Stop().Push();
   Tick(first, 5);
@@ -184,8 +184,8 @@ TEST_F(PreviewWindowTest, CloseWhilePlayingThenPreviewGivesAFreshWindow) {
   EXPECT_EQ(PreviewWindowCount(), 1);
 }
 
-TEST_F(PreviewWindowTest, PreviewPressedAgainShowsTheSameWindowStillPlaying) {
-  SetRow(0, {"HELLO"});
+TEST_F(PreviewWindow, PreviewPressedAgainShowsTheSameWindowStillPlaying) {
+  SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   p.Btn_Start_Stop().Push();
   Tick(p, 4);
@@ -197,8 +197,8 @@ TEST_F(PreviewWindowTest, PreviewPressedAgainShowsTheSameWindowStillPlaying) {
   EXPECT_EQ(p.xpos, 560 - 4 * 16);
 }
 
-TEST_F(PreviewWindowTest, RowsAreReadFromANewMainWindowWhenTheOldOneHasGone) {
-  SetRow(0, {"HELLO"});
+TEST_F(PreviewWindow, RowsAreReadFromANewMainWindowWhenTheOldOneHasGone) {
+  SetRow(0, Scrolls("HELLO"));
   Preview& p = PressPreview();
   Main& old = Main::Instance();
   old.flag_saved = true;  // nothing to ask about on the way out
@@ -209,42 +209,38 @@ TEST_F(PreviewWindowTest, RowsAreReadFromANewMainWindowWhenTheOldOneHasGone) {
   EXPECT_EQ(p.Lbl_PreviewError().Text(), kNoMessage);
 }
 
-TEST_F(PreviewWindowTest, HoldPaintCentresTheComposedPicture) {
+TEST_F(PreviewWindow, HoldPaintCentresTheComposedPicture) {
   struct Case {
     RowSetup row;
     int width;
     int xpos;
   };
   const Case cases[] = {
-      {{"SALE", "Hold", "1 sec", "Big"}, 560, 0},
-      {{"OPEN", "Hold", "1 sec", "Small"}, 320, 120},
-      {{"A", "Hold", "1 sec", "Big"}, 140, 210},
-      {{"AB", "Hold", "1 sec", "Big"}, 280, 140},
-      {{"ABC", "Hold", "1 sec", "Big"}, 420, 70},
-      {{"M", "Hold", "1 sec", "Small"}, 100, 230},
-      {{"ABCDEFG", "Hold", "1 sec", "Small"}, 560, 0},
-      {{"MW@*&", "Hold", "1 sec", "Small"}, 500, 30},
+      {Holds("SALE", "1 sec", "Big"), 560, 0},      {Holds("OPEN", "1 sec", "Small"), 320, 120},
+      {Holds("A", "1 sec", "Big"), 140, 210},       {Holds("AB", "1 sec", "Big"), 280, 140},
+      {Holds("ABC", "1 sec", "Big"), 420, 70},      {Holds("M", "1 sec", "Small"), 100, 230},
+      {Holds("ABCDEFG", "1 sec", "Small"), 560, 0}, {Holds("MW@*&", "1 sec", "Small"), 500, 30},
   };
   for (const auto& c : cases) {
     SetRow(4, c.row);
     Preview& p = PressPreview();
     auto drawn = PaintCanvas(p, 5);
-    EXPECT_EQ(p.txtImageW, c.width) << c.row.text;
-    EXPECT_EQ(p.xpos, c.xpos) << c.row.text;
-    EXPECT_FALSE(AnythingDrawn(*drawn, QRect(0, 0, c.xpos, 140))) << c.row.text;
-    EXPECT_TRUE(AnythingDrawn(*drawn, QRect(c.xpos, 0, c.width, 140))) << c.row.text;
-    EXPECT_FALSE(AnythingDrawn(*drawn, QRect(c.xpos + c.width, 0, 560, 140))) << c.row.text;
+    EXPECT_EQ(p.txtImageW, c.width) << *c.row.text;
+    EXPECT_EQ(p.xpos, c.xpos) << *c.row.text;
+    EXPECT_FALSE(AnythingDrawn(*drawn, QRect(0, 0, c.xpos, 140))) << *c.row.text;
+    EXPECT_TRUE(AnythingDrawn(*drawn, QRect(c.xpos, 0, c.width, 140))) << *c.row.text;
+    EXPECT_FALSE(AnythingDrawn(*drawn, QRect(c.xpos + c.width, 0, 560, 140))) << *c.row.text;
   }
   Preview& p = *OpenPreviewWindow();
-  SetRow(4, {"OPEN", "Hold", "1 sec", "Small"});
+  SetRow(4, Holds("OPEN", "1 sec", "Small"));
   auto drawn = PaintCanvas(p, 5);
   EXPECT_TRUE(ShowsGlyph(*drawn, 120, 0, s79()));
   EXPECT_TRUE(ShowsGlyph(*drawn, 200, 0, s80()));
   EXPECT_TRUE(ShowsGlyph(*drawn, 360, 0, s78()));
 }
 
-TEST_F(PreviewWindowTest, BigHoldWiderThanTheDisplayIsCutAtBothEnds) {
-  SetRow(0, {"HELLO", "Hold", "1 sec", "Big"});
+TEST_F(PreviewWindow, BigHoldWiderThanTheDisplayIsCutAtBothEnds) {
+  SetRow(0, Holds("HELLO", "1 sec", "Big"));
   Preview& p = PressPreview();
   auto drawn = PaintCanvas(p, 1);
   EXPECT_EQ(p.txtImageW, 700);
@@ -253,8 +249,8 @@ TEST_F(PreviewWindowTest, BigHoldWiderThanTheDisplayIsCutAtBothEnds) {
   EXPECT_TRUE(AnythingDrawn(*drawn, QRect(559, 0, 1, 140)));
 }
 
-TEST_F(PreviewWindowTest, ScrollPaintDrawsAtXposAndLeavesIt) {
-  SetRow(1, {"HI", "Scroll", "Fast", "Big"});
+TEST_F(PreviewWindow, ScrollPaintDrawsAtXposAndLeavesIt) {
+  SetRow(1, Scrolls("HI", "Fast", "Big"));
   Preview& p = PressPreview();
   auto atStart = PaintCanvas(p, 2);
   EXPECT_EQ(p.xpos, 560);
@@ -268,7 +264,7 @@ TEST_F(PreviewWindowTest, ScrollPaintDrawsAtXposAndLeavesIt) {
   EXPECT_FALSE(AnythingDrawn(*moved, QRect(0, 0, 100, 140)));
 }
 
-TEST_F(PreviewWindowTest, TheLastGlyphOfAnOverlongRowStopsAtTheCut) {
+TEST_F(PreviewWindow, TheLastGlyphOfAnOverlongRowStopsAtTheCut) {
   // The picture is cut at 32767 pixels; the last cell starts inside it and reaches beyond.
   // Scrolled so that this cell starts at x = 60 on the canvas, the glyph shows up to the cut
   // and nothing shows from there on.
@@ -281,7 +277,7 @@ TEST_F(PreviewWindowTest, TheLastGlyphOfAnOverlongRowStopsAtTheCut) {
   };
   const Case cases[] = {{"Big", 'A', 32760, 67, b65()}, {"Small", 'W', 32700, 127, s87()}};
   for (const auto& c : cases) {
-    SetRow(0, {String(400, c.ch), "Scroll", "Fast", c.font});
+    SetRow(0, Scrolls(String(400, c.ch), "Fast", c.font));
     Preview& p = PressPreview();
     p.xpos = 60 - c.lastCell;
     auto drawn = PaintCanvas(p, 1);
@@ -296,10 +292,10 @@ TEST_F(PreviewWindowTest, TheLastGlyphOfAnOverlongRowStopsAtTheCut) {
   }
 }
 
-TEST_F(PreviewWindowTest, UnusableRowPaintsNothingAndWritesNothing) {
+TEST_F(PreviewWindow, UnusableRowPaintsNothingAndWritesNothing) {
   const RowSetup rows[] = {
-      {"HELLO", "Hold", "1 sec", "Big", false},
-      {"", "Hold", "1 sec", "Big", true},
+      Holds("HELLO", "1 sec", "Big", false),
+      Holds("", "1 sec", "Big"),
   };
   for (const auto& row : rows) {
     SetRow(6, row);
@@ -313,7 +309,7 @@ TEST_F(PreviewWindowTest, UnusableRowPaintsNothingAndWritesNothing) {
   }
 }
 
-TEST_F(PreviewWindowTest, MessagePicturesPutEachGlyphInItsCell) {
+TEST_F(PreviewWindow, MessagePicturesPutEachGlyphInItsCell) {
   auto maw = Preview::makeMsgImageSmallFont("MAW");
   EXPECT_EQ(maw->Width(), 280);
   EXPECT_EQ(maw->Height(), 140);

@@ -10,13 +10,13 @@
 #include <functional>
 #include <vector>
 
-#include "MainRows.h"
+#include "PreviewRows.h"
 #include "app/Startup.h"
 #include "gui/GuiApplication.h"
 #include "runtime/Runtime.h"
 
-using preview::testing::RowSetup;
-using preview::testing::SetRow;
+using preview::testing::Holds;
+using preview::testing::Scrolls;
 
 namespace {
 
@@ -29,7 +29,7 @@ bool Shoot(Preview& p, const QString& path) {
 
 void Restart(Preview& p, const RowSetup& row) {
   if (p.Btn_Start_Stop().Caption() == "Stop") p.Btn_Start_Stop().Push();
-  SetRow(0, row);
+  SetRow(Main::Instance(), 0, row);
   p.Btn_Start_Stop().Push();
 }
 
@@ -57,30 +57,15 @@ int main(int argc, char** argv) {
   bool ok = true;
   const std::vector<Step> steps = {
       {800, [&] { ok &= Shoot(p, out + "/preview-stopped.png"); }},
-      {0,
-       [&] {
-         Restart(p, {"HELLO WORLD", "Scroll", "Fast", "Big"});
-       }},
+      {0, [&] { Restart(p, Scrolls("HELLO WORLD", "Fast", "Big")); }},
       {1400, [&] { ok &= Shoot(p, out + "/preview-scroll-big.png"); }},
-      {0,
-       [&] {
-         Restart(p, {"TARROWICK SALE", "Scroll", "Medium", "Small"});
-       }},
+      {0, [&] { Restart(p, Scrolls("TARROWICK SALE", "Medium", "Small")); }},
       {1600, [&] { ok &= Shoot(p, out + "/preview-scroll-small.png"); }},
-      {0,
-       [&] {
-         Restart(p, {"SALE", "Hold", "3 sec", "Big"});
-       }},
+      {0, [&] { Restart(p, Holds("SALE", "3 sec", "Big")); }},
       {600, [&] { ok &= Shoot(p, out + "/preview-hold-big.png"); }},
-      {0,
-       [&] {
-         Restart(p, {"MW@*&", "Hold", "3 sec", "Small"});
-       }},
+      {0, [&] { Restart(p, Holds("MW@*&", "3 sec", "Small")); }},
       {600, [&] { ok &= Shoot(p, out + "/preview-hold-wide.png"); }},
-      {0,
-       [&] {
-         Restart(p, {"OPEN 24", "Hold", "3 sec", "Small"});
-       }},
+      {0, [&] { Restart(p, Holds("OPEN 24", "3 sec", "Small")); }},
       {600, [&] { ok &= Shoot(p, out + "/preview-hold-small.png"); }},
       {0,
        [&] {

@@ -9,13 +9,13 @@ namespace {
 
 using rt::Variant;
 
-class DictionaryTest : public testing::Test {
+class Dictionary : public testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(rt::Object::LiveCount(), live_); }
   long live_ = rt::Object::LiveCount();
 };
 
-TEST_F(DictionaryTest, StringKeysIgnoreAsciiCaseOnly) {
+TEST_F(Dictionary, StringKeysIgnoreAsciiCaseOnly) {
   rt::Dictionary d;
   d.SetValue("a", 1);
   d.Value("A", 2);  // same entry
@@ -28,7 +28,7 @@ TEST_F(DictionaryTest, StringKeysIgnoreAsciiCaseOnly) {
   EXPECT_EQ(d.Value("é").IntegerValue(), 3);
 }
 
-TEST_F(DictionaryTest, MissingKeyRaisesAndLookupGivesDefault) {
+TEST_F(Dictionary, MissingKeyRaisesAndLookupGivesDefault) {
   rt::Dictionary d{{"x", 1}};
   EXPECT_THROW(d.Value("y"), rt::KeyNotFoundException);
   EXPECT_THROW(d.Remove("y"), rt::KeyNotFoundException);
@@ -36,7 +36,7 @@ TEST_F(DictionaryTest, MissingKeyRaisesAndLookupGivesDefault) {
   EXPECT_THROW(d.Key(1), rt::OutOfBoundsException);
 }
 
-TEST_F(DictionaryTest, KeysKeepInsertionOrderAcrossRemove) {
+TEST_F(Dictionary, KeysKeepInsertionOrderAcrossRemove) {
   rt::Dictionary d;
   for (int c = 32; c <= 90; ++c) d.SetValue(Chr(c), c);
   EXPECT_EQ(d.Count(), 59);
@@ -50,7 +50,7 @@ TEST_F(DictionaryTest, KeysKeepInsertionOrderAcrossRemove) {
   EXPECT_EQ(d.Value("z").IntegerValue(), 'Z');
 }
 
-TEST_F(DictionaryTest, NumbersMatchByValueAcrossTypes) {
+TEST_F(Dictionary, NumbersMatchByValueAcrossTypes) {
   rt::Dictionary d;
   d.SetValue(1, "one");
   EXPECT_TRUE(d.HasKey(Variant::FromInt64(1)));
@@ -61,7 +61,7 @@ TEST_F(DictionaryTest, NumbersMatchByValueAcrossTypes) {
   EXPECT_EQ(d.Value(Variant()).StringValue(), "nil");
 }
 
-TEST_F(DictionaryTest, ObjectValuesAreSharedNotCopied) {
+TEST_F(Dictionary, ObjectValuesAreSharedNotCopied) {
   auto date = rt::New<rt::Date>(2001, 1, 1);
   {
     rt::Dictionary d;
@@ -78,7 +78,7 @@ TEST_F(DictionaryTest, ObjectValuesAreSharedNotCopied) {
   EXPECT_EQ(date->RefCount(), 1);
 }
 
-TEST(VariantTest, Conversions) {
+TEST(Variant, Conversions) {
   struct Case {
     Variant v;
     Variant::Type type;

@@ -7,13 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "DynamicSymbols.h"
+#include "TempFolder.h"
 #include "runtime/Dictionary.h"
 #include "runtime/MemoryBlock.h"
 #include "runtime/ObjectArray.h"
@@ -39,7 +39,7 @@ int32_t OnFiredThrows(Obj, int32_t) { throw rt::IOException("from the handler");
 
 Obj H(const rt::Ref<rt::Object>& o) { return rt::Handle(o.get()); }
 
-class PluginHostTest : public testing::Test {
+class PluginHost : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
@@ -69,7 +69,7 @@ class PluginHostTest : public testing::Test {
   long live_ = 0;
 };
 
-TEST_F(PluginHostTest, LoadsOnlyFromThePluginFolder) {
+TEST_F(PluginHost, LoadsOnlyFromThePluginFolder) {
   // Already loaded, by either spelling of its name: its entry is not run again.
   auto mainRuns = Entry("TestWidget.MainRuns as integer");
   EXPECT_EQ(rt::CallPluginEntry<int32_t>(mainRuns), 1);
@@ -93,22 +93,7 @@ TEST_F(PluginHostTest, LoadsOnlyFromThePluginFolder) {
   rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Where the dynamic section lies in a 64-bit shared object's file.
-size_t DynamicSectionOffset(const std::string& file) {
-  Elf64_Ehdr header;
-  std::memcpy(&header, file.data(), sizeof header);
-  for (size_t k = 0; k < header.e_phnum; ++k) {
-    Elf64_Phdr segment;
-    std::memcpy(&segment, file.data() + header.e_phoff + k * sizeof segment, sizeof segment);
-    if (segment.p_type == PT_DYNAMIC) return segment.p_offset;
-  }
-  return 0;
-}
+using testfiles::ReadBytes;
 
 // A folder of plug-in files, removed at the end of the test; the host looks there meanwhile.
 class ScratchPluginFolder {
@@ -127,7 +112,7 @@ class ScratchPluginFolder {
   // NAME.so with these bytes, and beside it the digest that the build recorded for testwidget.
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path_ / (name + ".so"), std::ios::binary) << bytes;
-    WriteDigest(name, ReadWhole(TDE_TEST_PLUGIN_DIR "/testwidget.so.sha256"));
+    WriteDigest(name, ReadBytes(TDE_TEST_PLUGIN_DIR "/testwidget.so.sha256"));
   }
   void WriteDigest(const std::string& name, const std::string& text) const {
     std::ofstream(path_ / (name + ".so.sha256"), std::ios::binary) << text;
@@ -139,8 +124,8 @@ class ScratchPluginFolder {
 
 // Only a library whose bytes are the ones the build made is loaded; a damaged one, or another
 // build's, is refused before the loader maps it, as a missing one is.
-TEST_F(PluginHostTest, OnlyTheLibraryTheBuildMadeIsLoaded) {
-  const std::string whole = ReadWhole(TDE_TEST_PLUGIN_DIR "/testwidget.so");
+TEST_F(PluginHost, OnlyTheLibraryTheBuildMadeIsLoaded) {
+  const std::string whole = ReadBytes(TDE_TEST_PLUGIN_DIR "/testwidget.so");
   constexpr size_t kPage = 4096;
   ASSERT_GT(whole.size(), 4 * kPage);
   const size_t dynamic = DynamicSectionOffset(whole);
@@ -167,7 +152,7 @@ TEST_F(PluginHostTest, OnlyTheLibraryTheBuildMadeIsLoaded) {
       {"zeroedpage", changed(dynamic / kPage * kPage, kPage, zero)},
       {"dynamicbyte", changed(dynamic + 8, 1, [](char c) { return char(c ^ 0x01); })},
       // A sound plug-in, built from the same source as another.
-      {"otherbuild", ReadWhole(TDE_TEST_PLUGIN_DIR "/oldwidget.so")},
+      {"otherbuild", ReadBytes(TDE_TEST_PLUGIN_DIR "/oldwidget.so")},
   };
   for (const auto& row : rows) folder.Write(row.name, row.bytes);
   std::filesystem::create_directory(folder / "folder.so");
@@ -188,7 +173,7 @@ TEST_F(PluginHostTest, OnlyTheLibraryTheBuildMadeIsLoaded) {
 }
 
 // A file far larger than any plug-in is refused without being read, and without an exception.
-TEST_F(PluginHostTest, ASparseTebibyteFileIsRefusedWithoutAnException) {
+TEST_F(PluginHost, ASparseTebibyteFileIsRefusedWithoutAnException) {
   ScratchPluginFolder folder;
   folder.Write("huge", "");
   const int fd = ::open((folder / "huge.so").c_str(), O_WRONLY);
@@ -201,7 +186,7 @@ TEST_F(PluginHostTest, ASparseTebibyteFileIsRefusedWithoutAnException) {
   EXPECT_FALSE(loaded);
 }
 
-TEST_F(PluginHostTest, EntrypointsBySignature) {
+TEST_F(PluginHost, EntrypointsBySignature) {
   const std::vector<std::string> signatures = {"TestWidget.__init",
                                                "TestWidget.__exit",
                                                "TestWidget.Fire(value as integer)",
@@ -220,7 +205,7 @@ TEST_F(PluginHostTest, EntrypointsBySignature) {
   EXPECT_THROW(rt::CallPluginEntry<void>(table[6], H(nullptr)), rt::NilObjectException);
 }
 
-TEST_F(PluginHostTest, FieldsAtResolvedOffsets) {
+TEST_F(PluginHost, FieldsAtResolvedOffsets) {
   rt::PluginPropertyAccessor countGet{"TestWidget", "Count", 1}, countSet{"TestWidget", "Count", 0};
   rt::PluginPropertyAccessor labelGet{"MyWidget", "Label", 1}, labelSet{"TestWidget", "Label", 0};
   auto a = rt::NewInstanceOf("TestWidget"), b = rt::NewInstanceOf("MyWidget");
@@ -264,7 +249,7 @@ TEST_F(PluginHostTest, FieldsAtResolvedOffsets) {
                rt::RuntimeException);
 }
 
-TEST_F(PluginHostTest, MethodsAndOwnership) {
+TEST_F(PluginHost, MethodsAndOwnership) {
   auto make = Entry("TestWidget.Make(count as integer) as TestWidget");
   auto add = Entry("TestWidget.AddChild(child as TestWidget)");
   auto children = Entry("TestWidget.children as TestWidget()");
@@ -300,7 +285,7 @@ TEST_F(PluginHostTest, MethodsAndOwnership) {
   EXPECT_EQ(gGone, std::vector<std::string>{"TestWidget"});
 }
 
-TEST_F(PluginHostTest, EventsReachTheSubclassHandlers) {
+TEST_F(PluginHost, EventsReachTheSubclassHandlers) {
   auto fire = Entry("TestWidget.Fire(value as integer)");
   const int32_t count = rt::GetPluginPropertyParam("TestWidget", "Count", 1);
   auto mine = rt::NewInstanceOf("MyWidget");
@@ -318,7 +303,7 @@ TEST_F(PluginHostTest, EventsReachTheSubclassHandlers) {
   EXPECT_EQ(gGone, std::vector<std::string>{"TestWidget"});  // only the subclass handles Gone
 }
 
-TEST_F(PluginHostTest, InterfaceNineRecordsStillFindTheirEvents) {
+TEST_F(PluginHost, InterfaceNineRecordsStillFindTheirEvents) {
   const rt::ClassInfo* old = rt::ClassRegistry::Get().Find("OldWidget");
   ASSERT_TRUE(old);
   EXPECT_EQ(old->version, 9);
@@ -329,7 +314,7 @@ TEST_F(PluginHostTest, InterfaceNineRecordsStillFindTheirEvents) {
   EXPECT_EQ(rt::intGetter(w.get(), rt::GetPluginPropertyParam("MyOldWidget", "Count", 1)), 8);
 }
 
-TEST_F(PluginHostTest, RaisedExceptionsReachTheCallerOnReturn) {
+TEST_F(PluginHost, RaisedExceptionsReachTheCallerOnReturn) {
   auto fail = Entry("TestWidget.Fail(kind as integer)");
   auto w = rt::NewInstanceOf("TestWidget");
   struct {
@@ -363,7 +348,7 @@ TEST_F(PluginHostTest, RaisedExceptionsReachTheCallerOnReturn) {
 
 // The runtime classes' methods and the array procedures, found through a live object and
 // handed Nil (or another class) in its place, do nothing and raise nothing (TearDown checks).
-TEST_F(PluginHostTest, RoutinesHandedNilInPlaceOfTheirObjectDoNothing) {
+TEST_F(PluginHost, RoutinesHandedNilInPlaceOfTheirObjectDoNothing) {
   auto load = reinterpret_cast<PluginFunction (*)(Obj, const char*)>(
       rt::PluginResolve("REALLoadObjectMethod"));
   auto setProc =
@@ -400,7 +385,7 @@ TEST_F(PluginHostTest, RoutinesHandedNilInPlaceOfTheirObjectDoNothing) {
   EXPECT_FALSE(array->Item(0));
 }
 
-TEST_F(PluginHostTest, RunLoopExceptionsGoToTheUnhandledReport) {
+TEST_F(PluginHost, RunLoopExceptionsGoToTheUnhandledReport) {
   std::vector<std::string> reports;
   rt::RuntimeInit(nullptr);
   rt::SetEventLoop({nullptr, nullptr, [&](const std::string& text) { reports.push_back(text); }});

@@ -1,5 +1,5 @@
 // Real keys typed into the main window's row text fields.
-#include "RowFixture.h"
+#include "MainWindowFixture.h"
 
 namespace {
 
@@ -9,10 +9,10 @@ const String kMax6 =
 const String kMax5 =
     "Message contains 5 wide characters, M, W, @, *, &&. String length reduced to 5 characters.";
 
-using RowKeys = RowFixture;
+using RowKeys = MainWindowFixture;
 
 TEST_F(RowKeys, TypingUpToTheLimitOfAHoldRowInTheBigFont) {
-  SetRow(0, kHold, kBig);
+  SetRow(0, {.effect = kHold, .font = kBig});
   Type(0, "abc");
   EXPECT_EQ(ErrorLine(), "");
   Type(0, "d");
@@ -29,7 +29,7 @@ TEST_F(RowKeys, TypingUpToTheLimitOfAHoldRowInTheBigFont) {
 }
 
 TEST_F(RowKeys, TheSixthCharacterMayNotBeAFifthWideOne) {
-  SetRow(0, kHold, kSmall);
+  SetRow(0, {.effect = kHold, .font = kSmall});
   Type(0, "MWM@A");
   EXPECT_EQ(ErrorLine(), kMax6);
   Type(0, "*");
@@ -43,7 +43,7 @@ TEST_F(RowKeys, TheSixthCharacterMayNotBeAFifthWideOne) {
 }
 
 TEST_F(RowKeys, FiveWideCharactersLeaveALimitOfFive) {
-  SetRow(0, kHold, kSmall);
+  SetRow(0, {.effect = kHold, .font = kSmall});
   Type(0, "MWM@*");
   EXPECT_EQ(Text(0), "MWM@*");
   EXPECT_EQ(ErrorLine(),
@@ -57,7 +57,7 @@ TEST_F(RowKeys, FiveWideCharactersLeaveALimitOfFive) {
 }
 
 TEST_F(RowKeys, SevenCharactersAndTheMessageWithoutItsBlank) {
-  SetRow(0, kHold, kSmall);
+  SetRow(0, {.effect = kHold, .font = kSmall});
   Type(0, "ABCDEF");
   Type(0, "W");
   EXPECT_EQ(Text(0), "ABCDEF");
@@ -100,7 +100,7 @@ TEST_F(RowKeys, ComposedTextIsTypedThroughTheKeyRules) {
   commit(0, "é");
   EXPECT_EQ(Text(0), "A");
   EXPECT_EQ(ErrorLine(), "The key, 'é', is not supported!");
-  SetRow(1, kHold, kBig);
+  SetRow(1, {.effect = kHold, .font = kBig});
   commit(1, "abcdef");
   EXPECT_EQ(Text(1), "ABCD");
   EXPECT_EQ(ErrorLine(), "Max length reached! Only 4 characters allowed!");
@@ -130,17 +130,12 @@ TEST_F(RowKeys, PasteIsCutToTheRoomAndLeavesTheCutTextOnTheClipboard) {
 }
 
 TEST_F(RowKeys, PasteIntoAHoldRowInTheSmallFontIsRefusedByAMessageBox) {
-  SetRow(0, kHold, kSmall);
+  SetRow(0, {.effect = kHold, .font = kSmall});
   SetClipboard("HELLO");
-  DialogRequest asked;
-  int boxes = 0;
-  SetDialogHandler([&](const DialogRequest& r) {
-    asked = r;
-    ++boxes;
-    return DialogAnswer{};
-  });
+  dialogs.requests.clear();
   Ctrl(0, Qt::Key_V);
-  EXPECT_EQ(boxes, 1);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  const DialogRequest& asked = dialogs.requests[0];
   EXPECT_EQ(asked.text,
             "'Command'+'v' is disabled in this mode! \n\nPlease type your message in textbox or "
             "change display effect or font size!");
@@ -152,8 +147,7 @@ TEST_F(RowKeys, PasteIntoAHoldRowInTheSmallFontIsRefusedByAMessageBox) {
 
 TEST_F(RowKeys, CopyAndCutTheSelection) {
   Type(0, "HELLO");
-  w.Txt_Msg(0).SetSelStart(1);
-  w.Txt_Msg(0).SetSelLength(3);
+  Select(0, 1, 3);
   Ctrl(0, Qt::Key_C);
   EXPECT_EQ(ClipboardText(), "ELL");
   EXPECT_EQ(Text(0), "HELLO");
@@ -177,11 +171,11 @@ TEST_F(RowKeys, AContextualClickIsSwallowed) {
 
 TEST_F(RowKeys, TabMovesToTheNextRowBelowTheLimitOnly) {
   QWidget* top = Edit(0)->window();
-  w.Txt_Msg(3).SetFocus();
+  Focus(3);
   Key(3, Qt::Key_Tab);
   EXPECT_EQ(top->focusWidget(), Edit(4));
   EXPECT_EQ(Text(3), "");
-  SetRow(4, kHold, kBig);
+  SetRow(4, {.effect = kHold, .font = kBig});
   Type(4, "ABCD");
   Key(4, Qt::Key_Tab);
   EXPECT_EQ(top->focusWidget(), Edit(4));
@@ -195,7 +189,7 @@ TEST_F(RowKeys, AKeyTakesDownTheFilePath) {
 }
 
 TEST_F(RowKeys, ATextSetInCodeIsKeptUntilTheNextKey) {
-  SetRow(0, kHold, kSmall);
+  SetRow(0, {.effect = kHold, .font = kSmall});
   w.Txt_Msg(0).SetText("ABCDEFGHIJ");
   EXPECT_EQ(Text(0), "ABCDEFGHIJ");
   Key(0, Qt::Key_Right);
@@ -227,8 +221,7 @@ TEST_F(RowKeys, KeyboardEditsMarkTheMessageSetUnsaved) {
        true},
       {"cut",
        [](RowKeys& t) {
-         t.w.Txt_Msg(0).SetSelStart(0);
-         t.w.Txt_Msg(0).SetSelLength(1);
+         t.Select(0, 0, 1);
          t.Ctrl(0, Qt::Key_X);
        },
        true},

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 
-#include "RowFixture.h"
+#include "MainWindowFixture.h"
 
 namespace {
 
-using RowMiddleClick = RowFixture;
+using RowMiddleClick = MainWindowFixture;
 
 TEST_F(RowMiddleClick, PastesNothingFromTheSelection) {
   QClipboard* clipboard = QApplication::clipboard();

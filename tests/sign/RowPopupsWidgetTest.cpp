@@ -1,10 +1,10 @@
 // The row popups and enable box of a real main window, and the frame built from its rows.
-#include "RowFixture.h"
+#include "MainWindowFixture.h"
 #include "sign/MainRows.h"
 
 namespace {
 
-using RowPopups = RowFixture;
+using RowPopups = MainWindowFixture;
 
 TEST_F(RowPopups, TheEffectEnablesTimeOrSpeedAndTheDisabledPopupKeepsItsRow) {
   PopupMenu& time = w.ComboBox_DispTime(5);
@@ -98,12 +98,7 @@ TEST_F(RowPopups, AUserClickOnTheEnableBoxMarksTheSetEdited) {
 }
 
 TEST_F(RowPopups, TheRowReaderTakesEachControlOfItsOwnRow) {
-  w.ComboBox_DispEff(4).SetListIndex(kHold);
-  w.ComboBox_DispTime(4).SetListIndex(4);
-  w.ComboBox_ScrollSpd(4).SetListIndex(2);
-  w.ComboBox_FontSize(4).SetListIndex(kBig);
-  w.Txt_Msg(4).SetText("SALE");
-  w.Chk_Msg(4).SetState(1);
+  SetRow(4, {"SALE", kHold, 4, 2, kBig, 1});
   sign::MessageRow sale;
   sale.text = "SALE";
   sale.effect = "Hold";
@@ -123,15 +118,9 @@ TEST_F(RowPopups, TheRowReaderTakesEachControlOfItsOwnRow) {
 
 TEST_F(RowPopups, TheFrameIsBuiltFromTheRowsAsTheyStand) {
   EXPECT_EQ(w.build_protocol(), String("\x02\x31\x4D\x04\x78"));
-  w.ComboBox_DispEff(0).SetListIndex(kHold);
-  w.ComboBox_DispTime(0).SetListIndex(2);
-  w.ComboBox_FontSize(0).SetListIndex(kBig);
-  w.Txt_Msg(0).SetText("OPEN");
-  w.Chk_Msg(0).SetState(1);
-  w.ComboBox_ScrollSpd(2).SetListIndex(1);
-  w.Txt_Msg(2).SetText("WELCOME");
-  w.Chk_Msg(2).SetState(1);
-  w.Txt_Msg(5).SetText("OFF");  // text, but not enabled
+  SetRow(0, {.text = "OPEN", .effect = kHold, .time = 2, .font = kBig, .state = 1});
+  SetRow(2, {.text = "WELCOME", .speed = 1, .state = 1});
+  SetRow(5, {.text = "OFF"});  // text, but not enabled
   const String expected(
       "\x02\x31\x4D\x01\x30\x33\x33\x05\x42\x32OPEN\x00\x01\x32\x31\x34\x05\x41\x31WELCOME\x00\x04"
       "\x31",

@@ -4,11 +4,11 @@
 #include <QKeySequence>
 #include <QMetaEnum>
 
-#include "RowFixture.h"
+#include "MainWindowFixture.h"
 
 namespace {
 
-using RowEntry = RowFixture;
+using RowEntry = MainWindowFixture;
 
 std::string Frame(const char* effectFont, const char* text, char checksum) {
   // STX "1M", one block for row 0 ("1 sec", "Fast"), EOT and the checksum.
@@ -36,7 +36,7 @@ TEST_F(RowEntry, PastedTextIsUpperCaseInTheRowAndInTheFrame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clipboard);
     w.Txt_Msg(0).SetText("");
-    SetRow(0, c.effect, c.font);
+    SetRow(0, {.effect = c.effect, .font = c.font});
     SetClipboard(c.clipboard);
     Ctrl(0, Qt::Key_V);
     EXPECT_EQ(Text(0), c.text);
@@ -47,15 +47,10 @@ TEST_F(RowEntry, PastedTextIsUpperCaseInTheRowAndInTheFrame) {
 }
 
 TEST_F(RowEntry, PasteIntoAHoldRowInTheSmallFontStaysRefused) {
-  int boxes = 0;
-  SetDialogHandler([&](const DialogRequest&) {
-    ++boxes;
-    return DialogAnswer{};
-  });
-  SetRow(0, kHold, kSmall);
+  SetRow(0, {.effect = kHold, .font = kSmall});
   SetClipboard("sale");
   Ctrl(0, Qt::Key_V);
-  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(dialogs.requests.size(), 1u);
   EXPECT_EQ(Text(0), "");
 }
 
@@ -105,7 +100,7 @@ TEST_F(RowEntry, KeysWithoutACharacterReachTheKeyRules) {
   };
   for (const auto& k : keys) {
     SCOPED_TRACE(k.name);
-    SetRow(0, kScroll, kSmall);
+    SetRow(0, {.effect = kScroll, .font = kSmall});
     w.Txt_Msg(0).SetText("ab");  // set in code: the enable box has not followed yet
     w.Chk_Msg(0).SetState(0);
     w.Lbl_ErrMsg().SetText("Max length reached! Only 25 characters allowed!");
@@ -114,7 +109,7 @@ TEST_F(RowEntry, KeysWithoutACharacterReachTheKeyRules) {
     EXPECT_EQ(w.Chk_Msg(0).State(), 1);
     EXPECT_EQ(Text(0), "ab");
     // At the limit the limit message comes instead.
-    SetRow(0, kHold, kBig);
+    SetRow(0, {.effect = kHold, .font = kBig});
     w.Txt_Msg(0).SetText("ABCD");
     Key(0, k.key);
     EXPECT_EQ(ErrorLine(), "Max length reached! Only 4 characters allowed!");
@@ -171,8 +166,7 @@ TEST_F(RowEntry, NoBindingBringsInTextOrWritesTheClipboardPastTheRules) {
         const QKeyCombination k = s[0];
         SCOPED_TRACE(std::string(start) + " " + keys.key(i) + " " + s.toString().toStdString());
         w.Txt_Msg(0).SetText(start);
-        w.Txt_Msg(0).SetSelStart(5);
-        w.Txt_Msg(0).SetSelLength(3);
+        Select(0, 5, 3);
         SetClipboard("lower case");
         Key(0, k.key(), k.keyboardModifiers());
         EXPECT_EQ(Text(0), Uppercase(Text(0)));

@@ -1,8 +1,10 @@
 #include "DynamicSymbols.h"
 
+#include <elf.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 std::vector<std::string> DefinedDynamicSymbols(const std::string& library) {
   std::vector<std::string> names;
@@ -20,4 +22,15 @@ std::vector<std::string> DefinedDynamicSymbols(const std::string& library) {
   }
   EXPECT_EQ(::pclose(p), 0) << command;
   return names;
+}
+
+size_t DynamicSectionOffset(const std::string& file) {
+  Elf64_Ehdr header;
+  std::memcpy(&header, file.data(), sizeof header);
+  for (size_t k = 0; k < header.e_phnum; ++k) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, file.data() + header.e_phoff + k * sizeof segment, sizeof segment);
+    if (segment.p_type == PT_DYNAMIC) return segment.p_offset;
+  }
+  return 0;
 }

@@ -10,11 +10,10 @@
 #include <optional>
 
 #include "FakeAdapterBed.h"
-#include "app/Main.h"
+#include "MainWindowFixture.h"
 #include "app/MainMenuBar.h"
 #include "app/PluginBinding.h"
 #include "app/Startup.h"
-#include "gui/Dialogs.h"
 #include "runtime/HostString.h"
 #include "runtime/PluginHost.h"
 #include "runtime/Runtime.h"
@@ -29,7 +28,8 @@ const char kConnected[] = "Remote control connected successfully!";
 const char kNotDetected[] = "Remote control not detected.";
 const char kSeveral[] = "Multiple remote control detected! Please connect only ONE!";
 
-class UsbDetection : public ::testing::Test {
+// The main window opens in each test, once the adapters it should find are there.
+class UsbDetection : public AppFixture {
  protected:
   static void SetUpTestSuite() {
     // What start-up does before the application object exists.
@@ -41,18 +41,12 @@ class UsbDetection : public ::testing::Test {
   void SetUp() override {
     if (!FakeAdapterBed::Active()) GTEST_SKIP() << "run under umockdev-wrapper";
     bed_.emplace();
-    if (!rt::getAppObject()) _NewAppInstance();
     (void)MainMenuBar::Instance();  // lives for the process, like the application object
-    SetDialogHandler([this](const DialogRequest& r) {
-      messages_.push_back(r.text);
-      return DialogAnswer{};
-    });
     host_ = rt::HostLiveCount();
     handles_ = TDEIOGetLiveHandleCount();
   }
   void TearDown() override {
     if (!bed_) return;
-    SetDialogHandler({});
     Window::DestroyAll();  // closes the port before the testbed goes, and ends the notifications
     EXPECT_FALSE(rt::HasPendingPluginException());
     EXPECT_EQ(rt::HostLiveCount(), host_);
@@ -66,7 +60,6 @@ class UsbDetection : public ::testing::Test {
   static bool PortOpen() { return W().Btn_CloseCom().Enabled(); }
 
   std::optional<FakeAdapterBed> bed_;
-  std::vector<String> messages_;
   long host_ = 0;
   CFIndex handles_ = 0;
 };
@@ -92,7 +85,7 @@ TEST_F(UsbDetection, AnAdapterPresentAtOpenIsConnectedAndItsPortOpened) {
   EXPECT_TRUE(PortOpen());
   EXPECT_TRUE(w.Btn_Donwload().Enabled());
   EXPECT_EQ(w.USBnotificationTimer().Mode(), Timer::ModeOff);  // one shot
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(dialogs.requests.empty());
 }
 
 TEST_F(UsbDetection, UnpluggingTheAdapterClosesThePort) {
@@ -133,7 +126,7 @@ TEST_F(UsbDetection, WithoutAnAdapterNothingIsClosedAndOtherDevicesChangeNothing
   ASSERT_TRUE(Shows(kNotDetected));
   EXPECT_EQ(w.Lbl_COM().TextColor(), kRed);
   EXPECT_FALSE(PortOpen());
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(dialogs.requests.empty());
 
   auto other = bed_->Add({"OTHER", 1, -1, 0x0403, 0x6001});
   bed_->Uevent(other, "add");
@@ -165,7 +158,7 @@ TEST_F(UsbDetection, OneAdapterIsConnectedWhateverItsSerialNumber) {
   int port = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.serial);
-    messages_.clear();
+    dialogs.requests.clear();
     auto adapter = bed_->Add({c.serial, port, port});  // a tty name serves once per testbed
     ++port;
     Main& w = W();
@@ -174,9 +167,9 @@ TEST_F(UsbDetection, OneAdapterIsConnectedWhateverItsSerialNumber) {
     EXPECT_EQ(w.TextField_Com().Text(), c.serial);
     EXPECT_EQ(PortOpen(), c.portOpens);
     if (c.portOpens)
-      EXPECT_TRUE(messages_.empty());
+      EXPECT_TRUE(dialogs.requests.empty());
     else
-      EXPECT_EQ(messages_, std::vector<String>{"The COM Port  Open Failed!"});
+      EXPECT_EQ(dialogs.Messages(), std::vector<String>{"The COM Port  Open Failed!"});
     Window::DestroyAll();
     bed_->Unplug(adapter);
   }

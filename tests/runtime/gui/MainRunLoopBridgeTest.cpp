@@ -33,7 +33,7 @@ CFRunLoopSourceRef CountingSource(Counter* c) {
   return CFRunLoopSourceCreate(nullptr, 0, &ctx);
 }
 
-class BridgeTest : public testing::Test {
+class RunLoopBridge : public testing::Test {
  protected:
   void SetUp() override { live_ = TDECFGetLiveCount(); }
   void TearDown() override { EXPECT_EQ(TDECFGetLiveCount(), live_); }
@@ -41,7 +41,7 @@ class BridgeTest : public testing::Test {
   CFIndex live_ = 0;
 };
 
-TEST_F(BridgeTest, DescriptorSourceFiresFromTheQtLoop) {
+TEST_F(RunLoopBridge, DescriptorSourceFiresFromTheQtLoop) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   Counter counter;
@@ -70,7 +70,7 @@ TEST_F(BridgeTest, DescriptorSourceFiresFromTheQtLoop) {
   ::close(fds[1]);
 }
 
-TEST_F(BridgeTest, SignalFromAnotherThreadPerformsOnTheMainThread) {
+TEST_F(RunLoopBridge, SignalFromAnotherThreadPerformsOnTheMainThread) {
   Counter counter;
   CFRunLoopSourceRef s = CountingSource(&counter);
   CFRunLoopAddSource(CFRunLoopGetMain(), s, kCFRunLoopDefaultMode);
@@ -84,7 +84,7 @@ TEST_F(BridgeTest, SignalFromAnotherThreadPerformsOnTheMainThread) {
   CFRelease(s);
 }
 
-TEST_F(BridgeTest, TimersFire) {
+TEST_F(RunLoopBridge, TimersFire) {
   Counter counter;
   CFRunLoopTimerContext ctx{0, &counter, nullptr, nullptr, nullptr};
   CFRunLoopTimerRef t = CFRunLoopTimerCreate(
@@ -96,7 +96,7 @@ TEST_F(BridgeTest, TimersFire) {
   CFRelease(t);
 }
 
-TEST_F(BridgeTest, WhileAModalWindowIsOpenOnlyCommonModeSourcesFire) {
+TEST_F(RunLoopBridge, WhileAModalWindowIsOpenOnlyCommonModeSourcesFire) {
   Counter common, plain;
   CFRunLoopSourceRef c = CountingSource(&common), p = CountingSource(&plain);
   CFRunLoopAddSource(CFRunLoopGetMain(), c, kCFRunLoopCommonModes);
@@ -122,7 +122,7 @@ TEST_F(BridgeTest, WhileAModalWindowIsOpenOnlyCommonModeSourcesFire) {
   CFRelease(p);
 }
 
-TEST_F(BridgeTest, RaisedExceptionGoesToTheUnhandledReport) {
+TEST_F(RunLoopBridge, RaisedExceptionGoesToTheUnhandledReport) {
   std::vector<std::string> reports;
   rt::SetEventLoop({nullptr, nullptr, [&](const std::string& text) { reports.push_back(text); }});
   CFRunLoopSourceContext ctx{};
