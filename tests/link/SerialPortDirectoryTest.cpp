@@ -12,7 +12,7 @@ using tde::test::FakeAdapterBed;
 
 namespace {
 
-class SerialPortDirectoryTest : public ::testing::Test {
+class SerialPortDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!FakeAdapterBed::Active()) GTEST_SKIP() << "run under umockdev-wrapper";
@@ -29,7 +29,7 @@ TEST(SerialPortName, UsbPortsGoByTheirSerialNumberOthersByTheirNode) {
   EXPECT_EQ(io::SerialPortName("/dev/ttyS0", false, ""), "/dev/ttyS0");
 }
 
-TEST_F(SerialPortDirectoryTest, ListsTheAdapterUnderItsSerialNumber) {
+TEST_F(SerialPortDirectory, ListsTheAdapterUnderItsSerialNumber) {
   auto adapter = bed_->AddFtdiAdapter("A1B2C3");
   auto ports = io::EnumerateSerialPorts();
   ASSERT_EQ(ports.size(), 1u);
@@ -58,7 +58,7 @@ std::string SerialShortOf(const std::string& ttySysPath) {
 
 // The port answers to the serial string the USB device itself holds, which the USB device tree
 // reports, never to the form udev rewrites it to.
-TEST_F(SerialPortDirectoryTest, AnAdapterIsNamedAfterItsRawSerialString) {
+TEST_F(SerialPortDirectory, AnAdapterIsNamedAfterItsRawSerialString) {
   struct {
     const char* serial;
     const char* udevShort;  // what udev makes of it, so that the fake adapter is a real one
@@ -82,7 +82,7 @@ TEST_F(SerialPortDirectoryTest, AnAdapterIsNamedAfterItsRawSerialString) {
   }
 }
 
-TEST_F(SerialPortDirectoryTest, NamesThatNoListedPortHasGiveNoDevice) {
+TEST_F(SerialPortDirectory, NamesThatNoListedPortHasGiveNoDevice) {
   bed_->AddFtdiAdapter("A1B2C3", 0);
   bed_->AddFtdiAdapter("", 1);  // an adapter without a serial number string
   for (const char* name :
@@ -97,7 +97,7 @@ TEST_F(SerialPortDirectoryTest, NamesThatNoListedPortHasGiveNoDevice) {
   EXPECT_EQ(bare->usbSerial, "");
 }
 
-TEST_F(SerialPortDirectoryTest, TwoAdaptersAreTwoPorts) {
+TEST_F(SerialPortDirectory, TwoAdaptersAreTwoPorts) {
   bed_->AddFtdiAdapter("A1B2C3", 0);
   bed_->AddFtdiAdapter("FT99XY", 1);
   auto second = io::FindSerialPort("/dev/tty.usbserial-FT99XY");
@@ -106,7 +106,7 @@ TEST_F(SerialPortDirectoryTest, TwoAdaptersAreTwoPorts) {
   EXPECT_EQ(io::EnumerateSerialPorts().size(), 2u);
 }
 
-TEST_F(SerialPortDirectoryTest, AnUnpluggedAdapterIsGoneAndAnotherInItsPlaceIsNotIt) {
+TEST_F(SerialPortDirectory, AnUnpluggedAdapterIsGoneAndAnotherInItsPlaceIsNotIt) {
   auto adapter = bed_->AddFtdiAdapter("A1B2C3");
   auto entry = io::FindSerialPort("/dev/tty.usbserial-A1B2C3");
   ASSERT_TRUE(entry);
