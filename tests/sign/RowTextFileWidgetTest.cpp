@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "RowFixture.h"
+#include "files/MainMessageFile.h"
 #include "files/MessageLine.h"
 
 namespace {
@@ -75,6 +76,52 @@ TEST_F(RowFile, TheLongestRowAFileCanHoldSurvivesOpenAndSaveByteForByte) {
   w._FileSave_Action();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(Read(dir / "saved.qmx"), file);
+}
+
+// A hand-edited line may leave every field but the text empty, and the writer fills them in.
+// Whatever the popups and the box hold, the row at the text bound is saved as a line the
+// reader takes again; a byte more and the file is refused before any row changes.
+TEST_F(RowFile, ARowThatOpensIsSavedAsALineThatOpensAgain) {
+  const String text(files::kMaxTextBytes, 'Q');
+  std::string minimal;
+  for (int i = 0; i < 8; ++i) minimal += "|||||" + String(i == 0 ? text : "") + "|\n";
+  Write(dir / "minimal.qmx", minimal);
+  paths = {dir / "minimal.qmx"};
+  w._FileOpen_Action();
+  ASSERT_TRUE(messages.empty());
+  ASSERT_EQ(Text(0), text);
+
+  // Every row of every popup, read back from the window as the writer reads it.
+  size_t longest = 0;
+  for (int time = 0; time < w.ComboBox_DispTime(0).ListCount(); ++time)
+    for (int effect = 0; effect < w.ComboBox_DispEff(0).ListCount(); ++effect)
+      for (int speed = 0; speed < w.ComboBox_ScrollSpd(0).ListCount(); ++speed)
+        for (int font = 0; font < w.ComboBox_FontSize(0).ListCount(); ++font) {
+          w.ComboBox_DispTime(0).SetListIndex(time);
+          w.ComboBox_DispEff(0).SetListIndex(effect);
+          w.ComboBox_ScrollSpd(0).SetListIndex(speed);
+          w.ComboBox_FontSize(0).SetListIndex(font);
+          w.Txt_Msg(0).SetText(text);
+          w.Chk_Msg(0).SetState(1);
+          longest = std::max(longest, files::RowLines(w)[0].size());
+        }
+  EXPECT_EQ(longest, files::kMaxLineBytes);
+
+  paths = {dir / "saved.qmx"};
+  w._FileSave_Action();
+  ASSERT_TRUE(messages.empty());
+  ASSERT_EQ(Read(dir / "saved.qmx").find('\n'), files::kMaxLineBytes);
+  w.Txt_Msg(0).SetText("");
+  paths = {dir / "saved.qmx"};
+  w._FileOpen_Action();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Text(0), text);
+
+  Write(dir / "one-more.qmx", "|||||" + text + "A|\n" + minimal.substr(minimal.find('\n') + 1));
+  paths = {dir / "one-more.qmx"};
+  w._FileOpen_Action();
+  EXPECT_EQ(messages, std::vector<String>{"Load file failed! Invalid or corrupted file!"});
+  EXPECT_EQ(Text(0), text);
 }
 
 TEST_F(RowFile, TheFileNameLineShowsALoneAmpersandOfThePath) {
