@@ -45,10 +45,15 @@ void _Main() {
   }
 }
 
-int RunProgram(const char* argv0) {
+void IgnoreFileSizeSignal() {
   // A write past the file-size limit then fails like a full disk, and the save says so,
-  // instead of ending the program with the user's unsaved rows.
+  // instead of ending the program with the user's unsaved rows.  Standard error counts too:
+  // the toolkit writes its warnings there from its first moment, and a session log is a file.
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+int RunProgram(const char* argv0) {
+  IgnoreFileSizeSignal();
   rt::RuntimeInit(argv0);
   RuntimePerformInitializers();
   _Main();

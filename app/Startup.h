@@ -14,5 +14,9 @@ void _MakeDefaultView();
 void RuntimePerformInitializers();
 void RuntimePerformFinalizers();
 
+// A file-size limit makes a write fail instead of ending the process.  The first thing main()
+// does, before the toolkit starts; RunProgram does it again for the runs that skip main().
+void IgnoreFileSizeSignal();
+
 // The whole run of the program, after the toolkit is up; returns the exit status.
 int RunProgram(const char* argv0);

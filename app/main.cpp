@@ -3,6 +3,7 @@
 #include "gui/GuiApplication.h"
 
 int main(int argc, char** argv) {
+  IgnoreFileSizeSignal();
   GuiApplication gui(argc, argv);
   return RunProgram(argv[0]);
 }

@@ -1,6 +1,7 @@
 #include "files/InPlaceWrite.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,11 +53,23 @@ size_t MakeRoom(int fd, const std::string& bytes, off_t oldSize,
   return kept;
 }
 
+// The file-size limit cuts a write short at the limit, which in place would leave the old file
+// with new bytes at its start and old ones after them: a save that passes the limit is
+// refused before any byte changes.  The limit is read as the kernel applies it, from the start
+// of the file.
+void RequireWithinFileSizeLimit(size_t size, const std::filesystem::path& path) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      size > limit.rlim_cur)
+    RaiseSaveError("cannot write", path, EFBIG);
+}
+
 }  // namespace
 
 void WriteInPlace(int fd, const std::string& bytes, const std::filesystem::path& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) RaiseSaveError("cannot open", path, errno);
+  RequireWithinFileSizeLimit(bytes.size(), path);
   const size_t head = MakeRoom(fd, bytes, st.st_size, path);
   WriteAllAt(fd, std::string_view(bytes).substr(0, head), 0, path);
   if (::ftruncate(fd, off_t(bytes.size())) != 0) RaiseSaveError("cannot truncate", path, errno);

@@ -22,8 +22,8 @@ bool Main::_FileOpen_Action() {
   rt::Ref<rt::FolderItem> file = GetOpenFolderItem(files::MessageFileType().Text());
   if (file && file->Exists()) {
     // The eight lines are read before any row changes, so that a line too long for a message
-    // file leaves every row as it was.  A file that cannot be read still gives its rows up to
-    // the line that failed.
+    // file, or holding a text too long to be saved and opened again, leaves every row as it was.  A
+    // file that cannot be read still gives its rows up to the line that failed.
     std::vector<String> lines;
     const char* failure = nullptr;
     rt::Ref<io::TextInputStream> in;
@@ -31,7 +31,7 @@ bool Main::_FileOpen_Action() {
       in = io::TextInputStream::Open(file);
       while (lines.size() < size_t(files::kRowCount)) {
         std::optional<String> line = in->ReadLineWithin(files::kMaxLineBytes);
-        if (!line) {
+        if (!line || !files::LineTextFitsWhenSaved(*line)) {
           lines.clear();
           failure = kCorrupted;
           break;

@@ -25,6 +25,52 @@ std::vector<String> ParseText(std::string_view line) {
   return fields;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of s (no overlong form, no surrogate,
+// nothing past U+10FFFF), or 0 when it is not one.
+size_t WellFormedSequence(std::string_view s) {
+  auto at = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char b = at(0);
+  if (b < 0x80) return 1;
+  size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < n || at(1) < low || at(1) > high) return 0;
+  for (size_t k = 2; k < n; ++k)
+    if ((at(k) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+}  // namespace
+
+size_t SavedTextBytes(std::string_view text) {
+  size_t bytes = 0;
+  while (!text.empty()) {
+    const size_t n = WellFormedSequence(text);
+    bytes += n == 0 ? 3 : n;
+    text.remove_prefix(n == 0 ? 1 : n);
+  }
+  return bytes;
+}
+
+bool LineTextFitsWhenSaved(std::string_view line) {
+  const std::vector<String> fields = ParseText(line);
+  return fields.size() < 6 || SavedTextBytes(fields[5]) <= kMaxTextBytes;
+}
+
 const String& Field(const std::vector<String>& fields, int number) {
   if (number < 1 || size_t(number) > fields.size())
     throw rt::OutOfBoundsException("message line has no field " + Str(number));

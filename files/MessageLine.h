@@ -23,6 +23,21 @@ inline constexpr int kFieldCount = 7;
 // largest file that opens stays cheap: eight lines of this length.
 inline constexpr size_t kMaxLineBytes = 4096;
 
+// The most the writer puts around a row's text, separators included: row 8, "9 sec", speed
+// code 5, font code 2, "Scroll" and an enabled box.  A hand-edited line may leave these
+// fields short or empty, so its text alone is bounded as well: whatever line the reader takes
+// is written back within kMaxLineBytes and opens again.
+inline constexpr size_t kLongestFieldsBesideText = std::string_view("8|9 sec|5|2|Scroll||1").size();
+inline constexpr size_t kMaxTextBytes = kMaxLineBytes - kLongestFieldsBesideText;
+
+// The bytes a text takes once the row has shown it and the writer has written it again.  A
+// byte that is not part of well-formed UTF-8 comes back as U+FFFD, so it counts three.
+size_t SavedTextBytes(std::string_view text);
+
+// Whether the text of a line read from a file stays within kMaxTextBytes once saved.  A line
+// too short to hold a text passes: the reader refuses it for that reason.
+bool LineTextFitsWhenSaved(std::string_view line);
+
 // The line of row rowNumber (1 to 8), without its line end: the time popup's text, the speed
 // and font rows as codes, the effect's text, the text and the enable box's state.  A line
 // break inside the text would split the line in two and shift every later row, so it is

@@ -1,6 +1,7 @@
 // A save that the file-size limit stops is a failed save: the editor, started as its main()
 // starts it with the limit set and SIGXFSZ at its default, says "Save file Faild!", keeps the
 // row and the file that was there, and goes on to quit normally.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,12 +26,17 @@ struct ProbeRun {
 };
 
 // The probe saving to `target` under a file-size limit of `limit` bytes, as
-// `prlimit --fsize=LIMIT` would start it.
-ProbeRun SaveUnderLimit(const fs::path& target, rlim_t limit) {
+// `prlimit --fsize=LIMIT` would start it, its standard error going to `logFile`.
+ProbeRun SaveUnderLimit(const fs::path& target, const fs::path& logFile, rlim_t limit) {
   int out[2];
   if (::pipe(out) != 0) return {};
   const pid_t pid = ::fork();
   if (pid == 0) {
+    // Standard error is a file under the same limit, as a session log is, and the toolkit
+    // writes to it from its start: here the lines about every plug-in it looks at.
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (log < 0 || ::dup2(log, STDERR_FILENO) < 0) ::_exit(126);
+    ::setenv("QT_DEBUG_PLUGINS", "1", 1);
     ::dup2(out[1], STDOUT_FILENO);
     ::close(out[0]);
     ::close(out[1]);
@@ -67,7 +73,8 @@ TEST(FileSizeLimit, ASaveBeyondItFailsAndTheEditorKeepsTheRow) {
     if (std::string(kind) == "written in place") fs::create_hard_link(target, dir / "other.qmx");
     const std::vector<std::string> entries = dir.Entries();
 
-    const ProbeRun run = SaveUnderLimit(target, 64);
+    TempFolder logDir;
+    const ProbeRun run = SaveUnderLimit(target, logDir / "stderr.log", 64);
 
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), 0);

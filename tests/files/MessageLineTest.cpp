@@ -160,4 +160,30 @@ TEST(ParseText, ShortLinesLackTheirLaterFields) {
   }
 }
 
+// A text is counted as the row will give it back to the writer: well-formed UTF-8 byte for
+// byte, and every byte outside it as the three bytes of U+FFFD.
+TEST(SavedText, MalformedBytesCountAsTheReplacementTheyBecome) {
+  struct Case {
+    const char* text;
+    size_t bytes;
+  };
+  for (Case c : {Case{"", 0}, Case{"SALE", 4}, Case{"\u00c9\u6f22\U0001F600", 9}, Case{"\xff", 3},
+                 Case{"A\xc3", 4},                              // stray and cut short
+                 Case{"\xc0\x80", 6}, Case{"\xed\xa0\x80", 9},  // overlong NUL, surrogate
+                 Case{"\xf4\x90\x80\x80", 12}}) {               // past U+10FFFF
+    EXPECT_EQ(files::SavedTextBytes(c.text), c.bytes) << testing::PrintToString(c.text);
+  }
+}
+
+// A line with its other fields empty holds a text at the bound; once written with every field
+// at its longest that is a line at the reader's own bound, so it opens again.
+TEST(SavedText, TheLongestTextTakenIsWrittenBackWithinTheLineBound) {
+  const String text(files::kMaxTextBytes, 'A');
+  EXPECT_TRUE(files::LineTextFitsWhenSaved("|||||" + text + "|"));
+  EXPECT_FALSE(files::LineTextFitsWhenSaved("|||||" + text + "A|"));
+  EXPECT_FALSE(files::LineTextFitsWhenSaved("|||||" + text.substr(2) + "\xff|"));
+  EXPECT_TRUE(files::LineTextFitsWhenSaved("1|1 sec|3|1|Scroll"));  // refused as too short
+  EXPECT_EQ(MessageLine(8, Row("9 sec", 2, 1, "Scroll", text, 1)).size(), files::kMaxLineBytes);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "SafeSaveSupport.h"
 #include "SystemCallSpy.h"
@@ -109,6 +110,25 @@ void SavesInPlaceWithoutReservation(const fs::path& root, bool withAccessList) {
   EXPECT_EQ(ReadBytes(dir / "m.qmx"), kOld);
   EXPECT_EQ(TempFolder::EntriesOf(dir), (std::vector<std::string>{"m.qmx", "other.qmx"}));
   fs::remove_all(dir);
+}
+
+// An old file already longer than the file-size limit: a write from its start would stop at
+// the limit, part new and part old.
+TEST(SafeSaveInPlace, ALimitBelowTheNewSizeLeavesALongerOldFileWhole) {
+  for (bool reserves : {true, false}) {
+    SCOPED_TRACE(reserves ? "the file system reserves space" : "no reservation");
+    std::optional<ReservationRefused> refused;
+    if (!reserves) refused.emplace();
+    TempFolder dir;
+    WriteBytes(dir / "m.qmx", kLongOld);
+    fs::create_hard_link(dir / "m.qmx", dir / "other.qmx");
+    {
+      FileSizeLimit limit(kNew.size() / 2);
+      EXPECT_THROW(Save(dir / "m.qmx"), rt::IOException);
+    }
+    EXPECT_EQ(ReadBytes(dir / "m.qmx"), kLongOld);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.qmx", "other.qmx"}));
+  }
 }
 
 TEST(SafeSaveInPlace, SavesWhereTheFileSystemReservesNoSpace) {

@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
+  IgnoreFileSizeSignal();
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   GuiApplication gui(argc, argv);
   rt::SetResourceFolder(TDE_TEST_RESOURCE_DIR);

@@ -1,9 +1,11 @@
 // Row texts through File > Open and File > Save as the menu handlers run them: a text of any
 // length is kept whole, and the file-name line shows the path as it is.
+#include <algorithm>
 #include <filesystem>
 
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
+#include "files/MainMessageFile.h"
 #include "files/MessageLine.h"
 
 namespace {
@@ -41,6 +43,54 @@ TEST_F(RowFile, TheLongestRowAFileCanHoldSurvivesOpenAndSaveByteForByte) {
   w._FileSave_Action();
   EXPECT_TRUE(dialogs.Messages().empty());
   EXPECT_EQ(ReadBytes(dir / "saved.qmx"), file);
+}
+
+// A hand-edited line may leave every field but the text empty, and the writer fills them in.
+// Whatever the popups and the box hold, the row at the text bound is saved as a line the
+// reader takes again; a byte more and the file is refused before any row changes.
+TEST_F(RowFile, ARowThatOpensIsSavedAsALineThatOpensAgain) {
+  const String text(files::kMaxTextBytes, 'Q');
+  std::string minimal;
+  for (int i = 0; i < 8; ++i) minimal += "|||||" + String(i == 0 ? text : "") + "|\n";
+  WriteBytes(dir / "minimal.qmx", minimal);
+  dialogs.paths = {(dir / "minimal.qmx").string()};
+  w._FileOpen_Action();
+  ASSERT_TRUE(dialogs.Messages().empty());
+  ASSERT_EQ(Text(0), text);
+
+  // Every row of every popup, read back from the window as the writer reads it.
+  size_t longest = 0;
+  for (int time = 0; time < w.ComboBox_DispTime(0).ListCount(); ++time)
+    for (int effect = 0; effect < w.ComboBox_DispEff(0).ListCount(); ++effect)
+      for (int speed = 0; speed < w.ComboBox_ScrollSpd(0).ListCount(); ++speed)
+        for (int font = 0; font < w.ComboBox_FontSize(0).ListCount(); ++font) {
+          w.ComboBox_DispTime(0).SetListIndex(time);
+          w.ComboBox_DispEff(0).SetListIndex(effect);
+          w.ComboBox_ScrollSpd(0).SetListIndex(speed);
+          w.ComboBox_FontSize(0).SetListIndex(font);
+          w.Txt_Msg(0).SetText(text);
+          w.Chk_Msg(0).SetState(1);
+          longest = std::max(longest, files::RowLines(w)[0].size());
+        }
+  EXPECT_EQ(longest, files::kMaxLineBytes);
+
+  dialogs.paths = {(dir / "saved.qmx").string()};
+  w._FileSave_Action();
+  ASSERT_TRUE(dialogs.Messages().empty());
+  ASSERT_EQ(ReadBytes(dir / "saved.qmx").find('\n'), files::kMaxLineBytes);
+  w.Txt_Msg(0).SetText("");
+  dialogs.paths = {(dir / "saved.qmx").string()};
+  w._FileOpen_Action();
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(Text(0), text);
+
+  WriteBytes(dir / "one-more.qmx",
+             "|||||" + text + "A|\n" + minimal.substr(minimal.find('\n') + 1));
+  dialogs.paths = {(dir / "one-more.qmx").string()};
+  w._FileOpen_Action();
+  EXPECT_EQ(dialogs.Messages(),
+            std::vector<String>{"Load file failed! Invalid or corrupted file!"});
+  EXPECT_EQ(Text(0), text);
 }
 
 TEST_F(RowFile, TheFileNameLineShowsALoneAmpersandOfThePath) {
