@@ -125,24 +125,42 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   WaitForMenuClosed();
   ExpectEveryShortcutActsOnce("File menu closed by a click elsewhere", nullptr);
 
-  // A real message box, answered by a real key once it shows.
+  // A real message box, answered by a real key once it shows; then the real open dialog that
+  // Ctrl+O brings, left by Esc.
   DialogScript::ShowRealDialogs();
+  const char* closeKey = "Return";
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
     QWidget* box = QApplication::activeModalWidget();
     if (!box || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
     closer.stop();
     Click(box);
-    Xdo({"key", "Return"});
+    Xdo({"key", closeKey});
   });
+  // Without a window manager nothing hands the window the keyboard back but a click; a label
+  // takes no focus, so the focus stays where the dialog left it.
+  auto backToTheWindow = [&] {
+    Click(w.Lbl_COM().NativeWidget());
+    ASSERT_TRUE(WaitFor([&] { return top->isActiveWindow(); }));
+  };
   closer.start(50);
   MsgBox("Close me");
-  // Without a window manager nothing hands the window the keyboard back but a click; a label
-  // takes no focus, so the focus stays where the box left it.
-  Click(w.Lbl_COM().NativeWidget());
-  ASSERT_TRUE(WaitFor([&] { return top->isActiveWindow(); }));
+  backToTheWindow();
   dialogs.Install();
   ExpectEveryShortcutActsOnce("a message box closed", nullptr);
+
+  DialogScript::ShowRealDialogs();
+  closeKey = "Escape";
+  closer.start(50);
+  // The keys' releases go to the window under the dialog, which the toolkit drops while the
+  // dialog blocks it: the dialog's coming and going is what to wait for.
+  Xdo({"key", "ctrl+o"});
+  ASSERT_TRUE(WaitFor([&] {
+    return !closer.isActive() && QApplication::activeModalWidget() == nullptr;
+  })) << "no open dialog came and went";
+  backToTheWindow();
+  dialogs.Install();
+  ExpectEveryShortcutActsOnce("an open dialog closed", nullptr);
 
   // The focus in each kind of control.
   struct Focus {
