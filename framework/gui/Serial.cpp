@@ -12,6 +12,7 @@
 
 #include "gui/detail/Dispatch.h"
 #include "gui/detail/SerialSender.h"
+#include "tde/UniqueFd.h"
 
 namespace {
 
@@ -83,20 +84,19 @@ bool Serial::Open() {
     lastError_ = ENODEV;
     return false;
   }
-  int fd = ::open(entry.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  tde::UniqueFd fd(::open(entry.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) {
     lastError_ = errno;
     return false;
   }
   // The lock keeps out every other process that asks for it (another editor among them), also
   // one running as root, which the kernel's exclusive mode lets through.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     lastError_ = EBUSY;
-    ::close(fd);
     return false;
   }
-  ::ioctl(fd, TIOCEXCL);
-  fd_ = fd;
+  ::ioctl(fd.get(), TIOCEXCL);
+  fd_ = fd.Release();
   open_ = entry;
   if (!Configure()) {
     int e = lastError_;

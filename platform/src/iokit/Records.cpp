@@ -11,6 +11,7 @@
 
 #include "UsbProperties.h"
 #include "tde/UdevHandles.h"
+#include "tde/UniqueFd.h"
 
 namespace tdeio {
 namespace {
@@ -34,11 +35,10 @@ std::string HexLocation(int64_t v) {
 std::vector<uint8_t> DeviceDescriptor(const std::string& sysPath, const std::string& node) {
   for (const std::string& path : {sysPath + "/descriptors", node}) {
     if (path.empty() || path == "/descriptors") continue;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) continue;
+    const tde::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) continue;
     std::vector<uint8_t> bytes(18);
-    ssize_t n = ::read(fd, bytes.data(), bytes.size());
-    ::close(fd);
+    ssize_t n = ::read(fd.get(), bytes.data(), bytes.size());
     if (n == 18 && bytes[0] == 18 && bytes[1] == 1) return bytes;
   }
   return {};
