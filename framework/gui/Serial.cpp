@@ -248,7 +248,7 @@ bool Serial::Sending() const { return sender_ && sender_->Busy(); }
 
 size_t Serial::BytesLeftToWrite() const { return sender_ ? sender_->Pending() : 0; }
 
-void Serial::_SetStallLimitMs(int ms) {
+void Serial::SetStallLimitMs(int ms) {
   stallLimitMs_ = ms;
   if (sender_) sender_->SetStallLimitMs(ms);
 }
