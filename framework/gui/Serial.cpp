@@ -132,7 +132,7 @@ bool Serial::Configure() {
   if (parity_ == 2) t.c_cflag |= PARENB;
   if (stop_ != 0) t.c_cflag |= CSTOPB;
   if (cts_) t.c_cflag |= CRTSCTS;
-  t.c_iflag &= ~(IXON | IXOFF | IXANY);
+  t.c_iflag &= ~tcflag_t{IXON | IXOFF | IXANY};
   if (xon_) t.c_iflag |= IXON | IXOFF;
   // One byte wakes a read; with O_NONBLOCK an empty line then reads as EAGAIN, and a read of
   // 0 bytes can only mean a hang-up.
