@@ -150,8 +150,11 @@ void ForEachDevice(const std::vector<const char*>& subsystems, const char* devty
 
 }  // namespace
 
+// The process's one context, never unreferenced: a notification's run-loop source or a
+// plug-in object released during exit may still enumerate through it after static objects
+// of this library have gone.
 udev* Udev() {
-  static udev* u = udev_new();
+  static udev* const u = udev_new();
   return u;
 }
 
