@@ -28,10 +28,15 @@
 #include <vector>
 
 #include "FakeAdapter.h"
+#include "app/PluginBinding.h"
+#include "app/Startup.h"
 #include "runtime/ObjectArray.h"
 #include "runtime/PluginClasses.h"
 #include "runtime/PluginHost.h"
 #include "runtime/Runtime.h"
+#include "tde/Handles.h"
+#include "tde/UdevHandles.h"
+#include "tde/UniqueFd.h"
 
 namespace {
 
@@ -76,15 +81,19 @@ size_t PlainListing() {
       "bInterfaceProtocol", "bNumEndpoints",     "interface"};
   size_t bytes = 0;
   auto keep = [&](const char* s) { bytes += s ? std::strlen(s) : 0; };
-  udev* u = udev_new();
-  udev_enumerate* e = udev_enumerate_new(u);
+  const tde::UdevContextRef context(udev_new());
+  const tde::UdevEnumerateRef enumerate(udev_enumerate_new(context.get()));
+  udev* u = context.get();
+  udev_enumerate* e = enumerate.get();
   udev_enumerate_add_match_subsystem(e, "usb");
   udev_enumerate_add_match_subsystem(e, "tty");
   udev_enumerate_scan_devices(e);
   udev_list_entry* item = nullptr;
   udev_list_entry_foreach(item, udev_enumerate_get_list_entry(e)) {
-    udev_device* d = udev_device_new_from_syspath(u, udev_list_entry_get_name(item));
-    if (!d) continue;
+    const tde::UdevDeviceRef device(
+        udev_device_new_from_syspath(u, udev_list_entry_get_name(item)));
+    if (!device) continue;
+    udev_device* d = device.get();
     const std::string subsystem = Text(udev_device_get_subsystem(d));
     const std::string devtype = Text(udev_device_get_devtype(d));
     if (subsystem == "usb" && devtype == "usb_device") {
@@ -96,11 +105,10 @@ size_t PlainListing() {
       const std::string node = Text(udev_device_get_devnode(d));
       bytes += node.size();
       for (const std::string& path : {Text(udev_device_get_syspath(d)) + "/descriptors", node}) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) continue;
+        const tde::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (!fd) continue;
         char b[18];
-        const ssize_t n = ::read(fd, b, sizeof b);
-        ::close(fd);
+        const ssize_t n = ::read(fd.get(), b, sizeof b);
         bytes += size_t(std::max<ssize_t>(0, n));
         if (n == 18) break;
       }
@@ -116,49 +124,33 @@ size_t PlainListing() {
         keep(udev_device_get_devnode(d));
       }
     }
-    udev_device_unref(d);
   }
-  udev_enumerate_unref(e);
-  udev_unref(u);
   return bytes;
 }
 
-rt::Ref<rt::Object> Snapshot() {
-  static const rt::PluginFunction root =
-      rt::RuntimeLookupPluginEntrypoint("MacUSBDeviceKWX.root as MacUSBDeviceKWX");
-  return rt::PluginCall([] {
-    return rt::Ref<rt::Object>::Adopt(rt::FromHandle(rt::CallPluginEntry<REALobjectOpaque*>(root)));
-  });
-}
+// The snapshot as the program takes it, through its binding of the plug-in.
+rt::Ref<rt::Object> Snapshot() { return MacUSBDeviceKWX::root(); }
 
 // What the plug-in reads of each entry, once the registry has been scanned: the walk of the
 // tree that is the registry's own work, apart from reading the system.
 int WalkBelow(io_registry_entry_t entry) {
-  io_iterator_t it = IO_OBJECT_NULL;
-  if (IORegistryEntryGetChildIterator(entry, kIOUSBPlane, &it) != KERN_SUCCESS) return 0;
+  tde::IOObjectRef it;
+  if (IORegistryEntryGetChildIterator(entry, kIOUSBPlane, it.Out()) != KERN_SUCCESS) return 0;
   int nodes = 1;
   io_name_t name, cls;
   io_string_t path;
   IORegistryEntryGetNameInPlane(entry, kIOUSBPlane, name);
   IORegistryEntryGetPath(entry, kIOUSBPlane, path);
   IOObjectGetClass(entry, cls);
-  CFMutableDictionaryRef properties = nullptr;
-  if (IORegistryEntryCreateCFProperties(entry, &properties, nullptr, 0) == KERN_SUCCESS)
-    CFRelease(properties);
-  for (io_object_t child; (child = IOIteratorNext(it)) != IO_OBJECT_NULL;) {
-    nodes += WalkBelow(child);
-    IOObjectRelease(child);
-  }
-  IOObjectRelease(it);
+  tde::CFRef<CFMutableDictionaryRef> properties;
+  IORegistryEntryCreateCFProperties(entry, properties.Out(), nullptr, 0);
+  while (tde::IOObjectRef child{IOIteratorNext(it.get())}) nodes += WalkBelow(child.get());
   return nodes;
 }
 
 int TopLevelNodes(const rt::Ref<rt::Object>& rootNode) {
-  static const rt::PluginFunction children =
-      rt::RuntimeLookupPluginEntrypoint("MacUSBDeviceKWX.children as MacUSBDeviceKWX()");
   if (!rootNode) return -1;
-  auto array = rt::Cast<rt::ObjectArray>(rt::Ref<rt::Object>::Adopt(rt::FromHandle(
-      rt::CallPluginEntry<REALobjectOpaque*>(children, rt::Handle(rootNode.get())))));
+  rt::Ref<rt::ObjectArray> array = MacUSBDeviceKWX::children(*rootNode);
   return array ? array->Count() : -1;
 }
 
@@ -216,13 +208,11 @@ void BM_SnapshotBesideListing(benchmark::State& state) {
       list();
     }
     listingFirst = !listingFirst;
-    mach_port_t master = MACH_PORT_NULL;
-    IOMasterPort(MACH_PORT_NULL, &master);
-    const io_registry_entry_t root = IORegistryGetRootEntry(master);
+    tde::MachPortRef master;
+    IOMasterPort(MACH_PORT_NULL, master.Out());
+    const tde::IOObjectRef root(IORegistryGetRootEntry(master.get()));
     int walked = 0;
-    walk.push_back(Time([&] { walked = WalkBelow(root); }).cpuMs);
-    IOObjectRelease(root);
-    mach_port_deallocate(mach_task_self(), master);
+    walk.push_back(Time([&] { walked = WalkBelow(root.get()); }).cpuMs);
     if (walked != devices + 1) state.SkipWithError("the walk did not reach every device");
     state.SetIterationTime((s.wallMs + l.wallMs) / 1e3);
     snapshot.push_back(s.wallMs);
@@ -283,11 +273,12 @@ int main(int argc, char** argv) {
   rt::SetPluginFolder(TDE_PLUGIN_DIR);
   rt::RuntimeInitExternalClasses();
   rt::RuntimeSetRBVersion(rt::kHostVersion);
-  if (!rt::RuntimeLoadPlugin("usbtree.dylib")) {
+  InitPluginEntrypoints();
+  rt::ResolvePluginClasses();
+  if (!(*PluginEntrypoints())[kMacUSBDeviceKWX_root]) {
     std::fprintf(stderr, "usbtree did not load from %s\n", TDE_PLUGIN_DIR);
     return 1;
   }
-  rt::ResolvePluginClasses();
   g_bed = umockdev_testbed_new();
 
   // Fewer pairs for the larger testbeds, each of which takes longer.

@@ -12,7 +12,7 @@
 #include "files/FileWrites.h"
 #include "files/InPlaceWrite.h"
 #include "files/TemporaryFile.h"
-#include "files/UniqueFd.h"
+#include "tde/UniqueFd.h"
 
 namespace files {
 namespace {
@@ -27,7 +27,7 @@ std::string Contents(const std::vector<String>& lines) {
 
 // Makes the rename itself durable; a folder that cannot be synced changes nothing saved.
 void SyncFolder(int folder) {
-  UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  tde::UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd) ::fsync(fd.get());
 }
 
@@ -76,12 +76,12 @@ void SaveLinesSafely(const rt::Ref<rt::FolderItem>& file, const std::vector<Stri
   const std::string name = path.filename().string();
   const std::string bytes = Contents(lines);
 
-  UniqueFd folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  tde::UniqueFd folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (folder) RemoveStaleTemporaries(folder.get(), name);
 
   // The path itself is opened, so the kernel follows a link and applies its checks on links
   // in shared folders.
-  UniqueFd old(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  tde::UniqueFd old(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!old) {
     const int err = errno;
     struct stat entry {};

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <random>
 
+#include "files/FolderListing.h"
+
 namespace files {
 namespace {
 

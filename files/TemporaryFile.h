@@ -8,7 +8,7 @@
 
 #include "files/SafeSave.h"
 #include "files/TemporaryName.h"
-#include "files/UniqueFd.h"
+#include "tde/UniqueFd.h"
 
 namespace files {
 
@@ -37,7 +37,7 @@ class TemporaryFile {
   int folder_;
   std::string target_;
   TemporaryForm form_;
-  UniqueFd fd_;
+  tde::UniqueFd fd_;
   std::string name_;
 };
 

@@ -18,16 +18,29 @@ void ShowDetecting() {
   w->USBnotificationTimer().SetMode(Timer::ModeSingle);
 }
 
-// The events as the plug-in raises them: handles that belong to the plug-in for the call.
-template <void (*Handler)(rt::Object&, rt::Dictionary*, bool, const String&, const String&,
-                          int32_t)>
-void FromPlugin(REALobjectOpaque* sender, REALobjectOpaque* properties, bool newDevice,
-                REALstringOpaque* className, REALstringOpaque* deviceName, int32_t handle) {
-  rt::Object* self = rt::FromHandle(sender);
-  if (!self) return;
-  Handler(*self, dynamic_cast<rt::Dictionary*>(rt::FromHandle(properties)), newDevice,
-          rt::HostStringText(rt::FromHandle(className)),
-          rt::HostStringText(rt::FromHandle(deviceName)), handle);
+// The events as the plug-in raises them, typed by the class's list: handles that belong to the
+// plug-in for the call.  A list whose events change shape leaves this without a definition.
+template <class PluginEvent, auto Handler>
+struct FromPlugin;
+template <class ObjectHandle, class StringHandle, auto Handler>
+struct FromPlugin<void (*)(ObjectHandle, ObjectHandle, bool, StringHandle, StringHandle, int32_t),
+                  Handler> {
+  static void Call(ObjectHandle sender, ObjectHandle properties, bool newDevice,
+                   StringHandle className, StringHandle deviceName, int32_t handle) {
+    rt::Object* self = rt::FromHandle(sender);
+    if (!self) return;
+    Handler(*self, dynamic_cast<rt::Dictionary*>(rt::FromHandle(properties)), newDevice,
+            rt::HostStringText(rt::FromHandle(className)),
+            rt::HostStringText(rt::FromHandle(deviceName)), handle);
+  }
+};
+
+using Notification = usbplugin::MacUSBNotificationKWX;
+
+template <Notification::Event E, auto Handler>
+rt::PluginFunction EventHandler() {
+  using Row = Notification::EventRow<E>;
+  return rt::GuardedHandler<&FromPlugin<typename Row::Function, Handler>::Call>::Function();
 }
 
 }  // namespace
@@ -35,8 +48,9 @@ void FromPlugin(REALobjectOpaque* sender, REALobjectOpaque* properties, bool new
 void MyMacUSBNotificationKWX::RegisterClass() {
   rt::RegisterPluginSubclass(
       kClassName, MacUSBNotificationKWX::kClassName,
-      {{"DeviceAdded", rt::GuardedHandler<&FromPlugin<&Event_DeviceAdded>>::Function()},
-       {"DeviceRemoved", rt::GuardedHandler<&FromPlugin<&Event_DeviceRemoved>>::Function()}});
+      {{"DeviceAdded", EventHandler<Notification::Event::DeviceAdded, &Event_DeviceAdded>()},
+       {"DeviceRemoved",
+        EventHandler<Notification::Event::DeviceRemoved, &Event_DeviceRemoved>()}});
 }
 
 rt::Ref<rt::Object> MyMacUSBNotificationKWX::New(int32_t vendor, int32_t product) {

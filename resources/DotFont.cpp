@@ -163,7 +163,7 @@ const DotPattern& NarrowPattern(int code) {
     for (size_t i = 0; i < t.size(); ++i) t[i] = MakePattern(5, kNarrow[i]);
     return t;
   }();
-  return table[code - kFirstCode];
+  return table[static_cast<size_t>(code - kFirstCode)];
 }
 
 const DotPattern* WidePattern(int code) {

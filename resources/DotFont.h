@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace artwork {
 
@@ -15,7 +16,7 @@ struct DotPattern {
   int columns = 0;
   std::array<const char*, kFontRows> rows{};  // '#' lit, '.' dark; each `columns` long
 
-  bool Lit(int column, int row) const { return rows[row][column] == '#'; }
+  bool Lit(int column, int row) const { return rows[static_cast<std::size_t>(row)][column] == '#'; }
 };
 
 // The 5-column pattern of the character with that code (32 to 90).

@@ -26,11 +26,6 @@ void PopupMenu::AddRow(const String& text) {
   if (Box(this)->count() == 1) Box(this)->setCurrentIndex(-1);
 }
 
-void PopupMenu::DeleteAllRows() {
-  QSignalBlocker block(Box(this));
-  Box(this)->clear();
-}
-
 int PopupMenu::ListCount() const { return Box(this)->count(); }
 
 String PopupMenu::List(int row) const {

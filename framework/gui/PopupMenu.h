@@ -8,7 +8,6 @@ class PopupMenu : public RectControl {
  public:
   explicit PopupMenu(int index = -1);
   void AddRow(const String& text);
-  void DeleteAllRows();
   int ListCount() const;
   String List(int row) const;
   // Selected row, -1 for none.

@@ -12,6 +12,7 @@
 
 #include "gui/detail/Dispatch.h"
 #include "gui/detail/SerialSender.h"
+#include "tde/UniqueFd.h"
 
 namespace {
 
@@ -83,20 +84,19 @@ bool Serial::Open() {
     lastError_ = ENODEV;
     return false;
   }
-  int fd = ::open(entry.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  tde::UniqueFd fd(::open(entry.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) {
     lastError_ = errno;
     return false;
   }
   // The lock keeps out every other process that asks for it (another editor among them), also
   // one running as root, which the kernel's exclusive mode lets through.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     lastError_ = EBUSY;
-    ::close(fd);
     return false;
   }
-  ::ioctl(fd, TIOCEXCL);
-  fd_ = fd;
+  ::ioctl(fd.get(), TIOCEXCL);
+  fd_ = fd.Release();
   open_ = entry;
   if (!Configure()) {
     int e = lastError_;
@@ -132,7 +132,7 @@ bool Serial::Configure() {
   if (parity_ == 2) t.c_cflag |= PARENB;
   if (stop_ != 0) t.c_cflag |= CSTOPB;
   if (cts_) t.c_cflag |= CRTSCTS;
-  t.c_iflag &= ~(IXON | IXOFF | IXANY);
+  t.c_iflag &= ~tcflag_t{IXON | IXOFF | IXANY};
   if (xon_) t.c_iflag |= IXON | IXOFF;
   // One byte wakes a read; with O_NONBLOCK an empty line then reads as EAGAIN, and a read of
   // 0 bytes can only mean a hang-up.
@@ -248,7 +248,7 @@ bool Serial::Sending() const { return sender_ && sender_->Busy(); }
 
 size_t Serial::BytesLeftToWrite() const { return sender_ ? sender_->Pending() : 0; }
 
-void Serial::_SetStallLimitMs(int ms) {
+void Serial::SetStallLimitMs(int ms) {
   stallLimitMs_ = ms;
   if (sender_) sender_->SetStallLimitMs(ms);
 }

@@ -97,7 +97,7 @@ class Serial : public Control {
   std::function<void(Serial&, bool allSent)> SendComplete;
 
   // Framework and tests only: how long a line may take nothing before the send fails.
-  void _SetStallLimitMs(int ms);
+  void SetStallLimitMs(int ms);
 
   // Received bytes held for ReadAll are capped: past this the port stops reading until they
   // are taken, so a flood can neither freeze the window nor fill the memory.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "runtime/Exceptions.h"
+#include "tde/UniqueFd.h"
 
 namespace io {
 namespace {
@@ -44,15 +45,14 @@ rt::Ref<TextInputStream> TextInputStream::Open(const rt::Ref<rt::FolderItem>& fi
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     Raise("cannot open", path, NotRegular(st));
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) Raise("cannot open", path, errno);
-  int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : NotRegular(st);
-  if (err != 0) {
-    ::close(fd);
-    Raise("cannot open", path, err);
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return rt::Ref<TextInputStream>::Adopt(new TextInputStream(fd, std::move(path)));
+  tde::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) Raise("cannot open", path, errno);
+  int err = ::fstat(fd.get(), &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : NotRegular(st);
+  if (err != 0) Raise("cannot open", path, err);
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  auto stream = rt::Ref<TextInputStream>::Adopt(new TextInputStream(fd.get(), std::move(path)));
+  static_cast<void>(fd.Release());  // the stream closes it now
+  return stream;
 }
 
 bool TextInputStream::Fill() {

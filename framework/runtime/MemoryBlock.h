@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/Object.h"
+#include "runtime/OutOfBounds.h"
 
 namespace rt {
 
@@ -18,7 +19,10 @@ class MemoryBlock : public Object {
   uint8_t* Data() { return bytes_.get(); }
   const uint8_t* Data() const { return bytes_.get(); }
   // OutOfBoundsException past the end.
-  uint8_t Byte(size_t offset) const;
+  uint8_t Byte(size_t offset) const {
+    if (offset >= size_) ThrowOutOfBounds(static_cast<long>(offset), static_cast<long>(size_));
+    return bytes_[offset];
+  }
 
  private:
   size_t size_;

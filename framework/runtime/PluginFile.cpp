@@ -13,6 +13,7 @@
 
 #include "runtime/PluginDigest.h"
 #include "runtime/PluginImage.h"
+#include "tde/UniqueFd.h"
 
 namespace rt {
 namespace {
@@ -53,8 +54,9 @@ bool ReadExactly(int fd, std::span<std::byte> into) {
 // when the path names something else (a folder, a pipe that would block the read), a larger
 // file, one that cannot be read, or one that changed while it was read.
 std::optional<WholeFile> ReadWholeFile(const std::string& path, off_t limit) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
+  const tde::UniqueFd owned(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!owned) return std::nullopt;
+  const int fd = owned.get();
   std::optional<WholeFile> file;
   struct stat before, after;
   if (::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) && before.st_size <= limit) {
@@ -68,7 +70,6 @@ std::optional<WholeFile> ReadWholeFile(const std::string& path, off_t limit) {
                   IdentityOf(after) == file->identity))
       file.reset();
   }
-  ::close(fd);
   return file;
 }
 

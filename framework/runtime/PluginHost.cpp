@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 
 #include "runtime/PluginClasses.h"
 #include "runtime/PluginFile.h"
@@ -17,8 +18,13 @@ namespace {
 struct HostState {
   int depth = 0;
   std::exception_ptr pending;
-  std::map<std::string, void*> loaded;  // absolute path to library handle
+  std::map<std::string, void*> loaded;  // absolute path to library handle, never closed
   std::deque<PluginEntrypointsTable> tables;
+};
+
+// A library opened but not yet started; one that is not a plug-in is closed again.
+struct LibraryCloser {
+  void operator()(void* lib) const { ::dlclose(lib); }
 };
 
 HostState& State() {
@@ -67,15 +73,12 @@ bool RuntimeLoadPlugin(std::string_view fileName) {
   // while the file was read and hashed is not loaded unchecked.
   const std::optional<FileIdentity> checked = CheckedPluginFile(path);
   if (!checked || !StillNames(path, *checked)) return false;
-  void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::unique_ptr<void, LibraryCloser> lib(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
   if (!lib) return false;
   using Main = void (*)(PluginFunction(*)(const char*));
-  auto main = reinterpret_cast<Main>(::dlsym(lib, "REALPluginMain"));
-  if (!main) {
-    ::dlclose(lib);
-    return false;
-  }
-  s.loaded[path] = lib;
+  auto main = reinterpret_cast<Main>(::dlsym(lib.get(), "REALPluginMain"));
+  if (!main) return false;
+  s.loaded[path] = lib.release();  // a plug-in that has started stays for the process's life
   try {
     PluginCall([&] { main(&PluginResolve); });
   } catch (...) {

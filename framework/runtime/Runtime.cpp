@@ -77,8 +77,6 @@ void RuntimeQuit(int status) {
   if (s.running && s.loop.stop) s.loop.stop();
 }
 
-bool RuntimeIsRunning() { return State().running; }
-
 void RunFrameworkInitialization(const std::function<int()>& callback) {
   if (callback) callback();
 }

@@ -32,7 +32,6 @@ int RuntimeExit();
 void RuntimeRun();
 // Ends the event loop with the given exit status.
 void RuntimeQuit(int status);
-bool RuntimeIsRunning();
 
 // Runs the framework's own set-up, then callback.
 void RunFrameworkInitialization(const std::function<int()>& callback);

@@ -112,7 +112,8 @@ void RegisterRuntimeClasses() {
   date.setInteger = DateSetInteger;
   registry.Add(std::move(date));
 
-  registry.Add(RuntimeClass("MemoryBlock", [] { return Ref<Object>(New<MemoryBlock>(0)); }));
+  registry.Add(
+      RuntimeClass("MemoryBlock", [] { return Ref<Object>(New<MemoryBlock>(size_t{0})); }));
 
   for (const std::string& name : ExceptionClassNames()) {
     ClassInfo e = RuntimeClass(name, [name] { return Ref<Object>(New<ExceptionObject>(name)); });

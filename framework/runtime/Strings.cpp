@@ -221,13 +221,6 @@ String Uppercase(std::string_view s) {
   return out;
 }
 
-String Lowercase(std::string_view s) {
-  String out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
-
 bool StrEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -32,7 +32,6 @@ String Str(double value);
 String Chr(uint32_t code);
 uint32_t Asc(std::string_view s);
 String Uppercase(std::string_view s);
-String Lowercase(std::string_view s);
 // Equality with ASCII letters compared without regard to case.
 bool StrEqual(std::string_view a, std::string_view b);
 

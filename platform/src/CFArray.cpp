@@ -2,13 +2,6 @@
 
 #include "CFInternal.h"
 
-namespace {
-const void* RetainCF(CFAllocatorRef, const void* v) { return CFRetain(v); }
-void ReleaseCF(CFAllocatorRef, const void* v) { CFRelease(v); }
-CFStringRef DescribeCF(const void* v) { return CFCopyDescription(v); }
-Boolean EqualCF(const void* a, const void* b) { return CFEqual(a, b); }
-}  // namespace
-
 struct __CFArray : tdecf::Object {
   static constexpr CFTypeID kTypeID = tdecf::kArrayType;
   __CFArray(const CFArrayCallBacks* cb, bool m) : isMutable(m) {
@@ -43,15 +36,13 @@ struct __CFArray : tdecf::Object {
 
 namespace {
 __CFArray* Arr(CFTypeRef a) { return tdecf::As<__CFArray>(a); }
-__CFArray* MutableArr(CFTypeRef a) {
-  auto* arr = Arr(a);
-  return arr && arr->isMutable ? arr : nullptr;
-}
+__CFArray* MutableArr(CFTypeRef a) { return tdecf::AsMutable<__CFArray>(a); }
 }  // namespace
 
 extern "C" {
 
-const CFArrayCallBacks kCFTypeArrayCallBacks = {0, RetainCF, ReleaseCF, DescribeCF, EqualCF};
+const CFArrayCallBacks kCFTypeArrayCallBacks = {0, tdecf::RetainCF, tdecf::ReleaseCF,
+                                                tdecf::DescribeCF, tdecf::EqualCF};
 
 CFTypeID CFArrayGetTypeID(void) { return tdecf::kArrayType; }
 

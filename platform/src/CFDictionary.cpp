@@ -4,10 +4,10 @@
 #include "CFInternal.h"
 
 namespace {
-const void* RetainCF(CFAllocatorRef, const void* v) { return CFRetain(v); }
-void ReleaseCF(CFAllocatorRef, const void* v) { CFRelease(v); }
-CFStringRef DescribeCF(const void* v) { return CFCopyDescription(v); }
-Boolean EqualCF(const void* a, const void* b) { return CFEqual(a, b); }
+using tdecf::DescribeCF;
+using tdecf::EqualCF;
+using tdecf::ReleaseCF;
+using tdecf::RetainCF;
 CFHashCode HashCF(const void* v) { return CFHash(v); }
 const void* CopyString(CFAllocatorRef, const void* v) {
   return CFStringCreateCopy(nullptr, static_cast<CFStringRef>(v));
@@ -83,10 +83,7 @@ struct __CFDictionary : tdecf::Object {
 
 namespace {
 __CFDictionary* Dict(CFTypeRef d) { return tdecf::As<__CFDictionary>(d); }
-__CFDictionary* MutableDict(CFTypeRef d) {
-  auto* dict = Dict(d);
-  return dict && dict->isMutable ? dict : nullptr;
-}
+__CFDictionary* MutableDict(CFTypeRef d) { return tdecf::AsMutable<__CFDictionary>(d); }
 }  // namespace
 
 extern "C" {

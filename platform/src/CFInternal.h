@@ -59,6 +59,20 @@ T* As(CFTypeRef p) {
   return (o && o->TypeID() == T::kTypeID) ? static_cast<T*>(o) : nullptr;
 }
 
+// The object as T when it has T's type id and was made mutable, otherwise nullptr.
+template <class T>
+T* AsMutable(CFTypeRef p) {
+  T* t = As<T>(p);
+  return t && t->isMutable ? t : nullptr;
+}
+
+// The collections' callbacks for CF objects: what kCFTypeArrayCallBacks and the dictionaries'
+// kCFType callbacks hold.
+inline const void* RetainCF(CFAllocatorRef, const void* v) { return CFRetain(v); }
+inline void ReleaseCF(CFAllocatorRef, const void* v) { CFRelease(v); }
+inline CFStringRef DescribeCF(const void* v) { return CFCopyDescription(v); }
+inline Boolean EqualCF(const void* a, const void* b) { return CFEqual(a, b); }
+
 // UTF-8 <-> UTF-16.  Invalid UTF-8 gives false; unpaired surrogates become U+FFFD in UTF-8.
 bool Utf8ToUtf16(std::string_view in, std::u16string& out);
 std::string Utf16ToUtf8(std::u16string_view in);

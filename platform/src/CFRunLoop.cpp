@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CFInternal.h"
+#include "tde/Handles.h"
 #include "tde/MainRunLoop.h"
 
 struct __CFRunLoop;
@@ -172,9 +173,8 @@ void RemoveFromLoops(tdecf::Object* object, std::vector<__CFRunLoop*>& loops, bo
       if (isSource) {
         auto* s = static_cast<__CFRunLoopSource*>(obj);
         if (s->context.cancel) {
-          CFStringRef m = ModeString(mode);
-          s->context.cancel(s->context.info, rl, m);
-          CFRelease(m);
+          tde::CFRef<CFStringRef> m(ModeString(mode));
+          s->context.cancel(s->context.info, rl, m.get());
         }
       }
       obj->Release();

@@ -11,6 +11,7 @@
 
 #include "CFInternal.h"
 #include "CoreServices/Files.h"
+#include "tde/Handles.h"
 
 namespace {
 
@@ -160,26 +161,22 @@ bool IsFileScheme(const Parts& p) {
 
 struct __CFURL : tdecf::Object {
   static constexpr CFTypeID kTypeID = tdecf::kURLType;
-  __CFURL(std::string t, CFURLRef b) : text(std::move(t)), base(b) {
-    if (base) CFRetain(base);
-    string = tdecf::NewStringUtf8(text);
-  }
-  ~__CFURL() override {
-    if (base) CFRelease(base);
-    if (string) CFRelease(string);
-  }
+  __CFURL(std::string t, CFURLRef b)
+      : text(std::move(t)),
+        base(tde::CFRef<CFURLRef>::Retain(b)),
+        string(tdecf::NewStringUtf8(text)) {}
   CFTypeID TypeID() const override { return kTypeID; }
   bool Equal(const Object& o) const override {
     auto& u = static_cast<const __CFURL&>(o);
-    return text == u.text && CFEqual(base, u.base);
+    return text == u.text && CFEqual(base.get(), u.base.get());
   }
   CFHashCode Hash() const override { return std::hash<std::string>()(text); }
   std::string Describe() const override { return Absolute(); }
   std::string Absolute() const;
 
   std::string text;
-  CFURLRef base;
-  CFStringRef string = nullptr;
+  tde::CFRef<CFURLRef> base;
+  tde::CFRef<CFStringRef> string;
 };
 
 namespace {
@@ -207,7 +204,7 @@ std::string FilePath(CFURLRef url) {
 }  // namespace
 
 std::string __CFURL::Absolute() const {
-  auto* b = Url(base);
+  auto* b = Url(base.get());
   return b ? Resolve(b->Absolute(), text) : text;
 }
 
@@ -237,12 +234,12 @@ CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef, const UInt8* pa
 
 CFStringRef CFURLGetString(CFURLRef url) {
   auto* u = Url(url);
-  return u ? u->string : nullptr;
+  return u ? u->string.get() : nullptr;
 }
 
 CFURLRef CFURLGetBaseURL(CFURLRef url) {
   auto* u = Url(url);
-  return u ? u->base : nullptr;
+  return u ? u->base.get() : nullptr;
 }
 
 CFURLRef CFURLCopyAbsoluteURL(CFURLRef url) {

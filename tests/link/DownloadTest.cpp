@@ -499,7 +499,7 @@ TEST_F(Download, ALineThatTakesNothingFailsTheDownload) {
   w().Txt_Msg(0).SetText(String(1 << 20, 'D'));
   w().Chk_Msg(0).SetState(1);
   OpenCom();
-  w().Serial1()._SetStallLimitMs(300);
+  w().Serial1().SetStallLimitMs(300);
   Click(w().Btn_Donwload());
   ASSERT_TRUE(w().Serial1().Sending());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 60000));

@@ -23,7 +23,7 @@ bool Line::Open(const std::string& path, std::string& error) {
     cfsetospeed(&t, B9600);
     t.c_cflag &= ~(PARENB | CSTOPB | CSIZE | CRTSCTS);
     t.c_cflag |= CS8 | CLOCAL | CREAD;
-    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    t.c_iflag &= ~tcflag_t{IXON | IXOFF | IXANY};
     // Not every device takes every setting (a pseudo-terminal ignores the speed); what it takes
     // is enough for a byte stream.
     tcsetattr(fd_, TCSANOW, &t);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CoreFoundation/CFString.h"
+#include "tde/Handles.h"
 
 namespace tdeio {
 namespace {
@@ -51,21 +52,17 @@ extern "C" {
 
 CFMutableDictionaryRef IOServiceMatching(const char* name) {
   if (!name) return nullptr;
-  CFMutableDictionaryRef d = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                       &kCFTypeDictionaryValueCallBacks);
-  CFStringRef value = CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8);
-  if (!d || !value) {
-    if (d) CFRelease(d);
-    if (value) CFRelease(value);
-    return nullptr;
-  }
-  CFDictionarySetValue(d, CFSTR(kIOProviderClassKey), value);
-  CFRelease(value);
-  return d;
+  tde::CFRef<CFMutableDictionaryRef> d(CFDictionaryCreateMutable(
+      nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+  tde::CFRef<CFStringRef> value(CFStringCreateWithCString(nullptr, name, kCFStringEncodingUTF8));
+  if (!d || !value) return nullptr;
+  CFDictionarySetValue(d.get(), CFSTR(kIOProviderClassKey), value.get());
+  return d.Detach();
 }
 
 kern_return_t IOServiceGetMatchingServices(mach_port_t, CFDictionaryRef matching,
                                            io_iterator_t* existing) {
+  tde::CFRef<CFDictionaryRef> consumed(matching);  // whatever the outcome
   kern_return_t r = kIOReturnBadArgument;
   if (existing) *existing = IO_OBJECT_NULL;
   if (existing && matching) {
@@ -79,7 +76,6 @@ kern_return_t IOServiceGetMatchingServices(mach_port_t, CFDictionaryRef matching
       return kIOReturnSuccess;
     });
   }
-  if (matching) CFRelease(matching);
   return r;
 }
 

@@ -11,6 +11,7 @@
 
 #include "UsbProperties.h"
 #include "tde/UdevHandles.h"
+#include "tde/UniqueFd.h"
 
 namespace tdeio {
 namespace {
@@ -34,11 +35,10 @@ std::string HexLocation(int64_t v) {
 std::vector<uint8_t> DeviceDescriptor(const std::string& sysPath, const std::string& node) {
   for (const std::string& path : {sysPath + "/descriptors", node}) {
     if (path.empty() || path == "/descriptors") continue;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) continue;
+    const tde::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) continue;
     std::vector<uint8_t> bytes(18);
-    ssize_t n = ::read(fd, bytes.data(), bytes.size());
-    ::close(fd);
+    ssize_t n = ::read(fd.get(), bytes.data(), bytes.size());
     if (n == 18 && bytes[0] == 18 && bytes[1] == 1) return bytes;
   }
   return {};
@@ -150,8 +150,11 @@ void ForEachDevice(const std::vector<const char*>& subsystems, const char* devty
 
 }  // namespace
 
+// The process's one context, never unreferenced: a notification's run-loop source or a
+// plug-in object released during exit may still enumerate through it after static objects
+// of this library have gone.
 udev* Udev() {
-  static udev* u = udev_new();
+  static udev* const u = udev_new();
   return u;
 }
 

@@ -6,6 +6,7 @@
 
 #include "CoreFoundation/CFNumber.h"
 #include "CoreFoundation/CFString.h"
+#include "tde/Handles.h"
 
 namespace tdeio {
 namespace {
@@ -45,29 +46,24 @@ class Builder {
     if (!dict_ || !value) return;
     int32_t narrow = static_cast<int32_t>(*value);
     int64_t wide = *value;
-    CFNumberRef n = CFNumberCreate(nullptr, type,
-                                   type == kCFNumberSInt64Type ? static_cast<const void*>(&wide)
-                                                               : static_cast<const void*>(&narrow));
-    Set(key, n);
+    Set(key, tde::CFRef<CFTypeRef>(CFNumberCreate(nullptr, type,
+                                                  type == kCFNumberSInt64Type
+                                                      ? static_cast<const void*>(&wide)
+                                                      : static_cast<const void*>(&narrow))));
   }
   void Text(const char* key, std::string_view value) {
     if (!dict_ || value.empty()) return;
-    Set(key, CreateString(value));
+    Set(key, tde::CFRef<CFTypeRef>(CreateString(value)));
   }
-  CFMutableDictionaryRef Take() { return std::exchange(dict_, nullptr); }
-  ~Builder() {
-    if (dict_) CFRelease(dict_);
-  }
+  CFMutableDictionaryRef Take() { return dict_.Detach(); }
 
  private:
-  void Set(const char* key, CFTypeRef value) {
+  void Set(const char* key, const tde::CFRef<CFTypeRef>& value) {
     if (!value) return;
-    CFStringRef k = CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8);
-    if (k) CFDictionarySetValue(dict_, k, value);
-    if (k) CFRelease(k);
-    CFRelease(value);
+    tde::CFRef<CFStringRef> k(CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8));
+    if (k) CFDictionarySetValue(dict_.get(), k.get(), value.get());
   }
-  CFMutableDictionaryRef dict_;
+  tde::CFRef<CFMutableDictionaryRef> dict_;
 };
 
 // "2.00" is 0x0200, "1.10" is 0x0110.

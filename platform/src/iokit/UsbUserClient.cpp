@@ -17,6 +17,8 @@
 #include "CoreFoundation/CFString.h"
 #include "IOKit/usb/IOUSBLib.h"
 #include "Registry.h"
+#include "tde/Handles.h"
+#include "tde/UniqueFd.h"
 
 namespace tdeio {
 namespace {
@@ -56,9 +58,8 @@ ULONG Release(void* self) {
 }
 
 std::optional<int64_t> Property(const Entry& e, const char* key) {
-  CFStringRef k = CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8);
-  const void* v = k ? CFDictionaryGetValue(e.Rec().properties.get(), k) : nullptr;
-  if (k) CFRelease(k);
+  tde::CFRef<CFStringRef> k(CFStringCreateWithCString(nullptr, key, kCFStringEncodingUTF8));
+  const void* v = k ? CFDictionaryGetValue(e.Rec().properties.get(), k.get()) : nullptr;
   int64_t n = 0;
   if (!v || CFGetTypeID(v) != CFNumberGetTypeID() ||
       !CFNumberGetValue(static_cast<CFNumberRef>(v), kCFNumberSInt64Type, &n))
@@ -103,8 +104,8 @@ IOReturn DeviceRequest(void* self, IOUSBDevRequest* req) {
   if (req->wLength && !req->pData) return kIOReturnBadArgument;
   const std::string& node = DeviceBox::Of(self)->device->Rec().usbfsNode;
   if (node.empty()) return kIOReturnNoDevice;
-  const int fd = ::open(node.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return FromErrno(errno);
+  tde::UniqueFd fd(::open(node.c_str(), O_RDWR | O_CLOEXEC));
+  if (!fd) return FromErrno(errno);
   usbdevfs_ctrltransfer c{};
   c.bRequestType = req->bmRequestType;
   c.bRequest = req->bRequest;
@@ -113,9 +114,8 @@ IOReturn DeviceRequest(void* self, IOUSBDevRequest* req) {
   c.wLength = req->wLength;
   c.timeout = kControlTimeoutMs;
   c.data = req->pData;
-  const int n = ::ioctl(fd, USBDEVFS_CONTROL, &c);
+  const int n = ::ioctl(fd.get(), USBDEVFS_CONTROL, &c);
   const int error = errno;
-  ::close(fd);
   if (n < 0) return FromErrno(error);
   req->wLenDone = UInt32(n);
   return kIOReturnSuccess;

@@ -1,15 +1,13 @@
-// An open file descriptor that is closed when its owner goes, and a folder listing likewise.
+// An open file descriptor that is closed when its owner goes: the one owner of descriptors for
+// the platform layer, the framework, the plug-ins and the program alike.
 #pragma once
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 #include <utility>
 
-namespace files {
+namespace tde {
 
 class UniqueFd {
  public:
@@ -25,7 +23,7 @@ class UniqueFd {
 
   int get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
-  // Hands the descriptor to a new owner (a folder listing), which closes it.
+  // Hands the descriptor to a new owner, which closes it.
   [[nodiscard]] int Release() { return std::exchange(fd_, -1); }
   void Reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
@@ -44,21 +42,4 @@ class UniqueFd {
   int fd_;
 };
 
-struct FolderListingCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using FolderListing = std::unique_ptr<DIR, FolderListingCloser>;
-
-// The entries of the folder `folder` refers to (which may be an O_PATH descriptor); null when
-// it cannot be read.  The listing has a descriptor of its own.
-inline FolderListing ListFolder(int folder) {
-  UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return nullptr;
-  DIR* dir = ::fdopendir(fd.get());
-  if (!dir) return nullptr;
-  // The listing now closes the descriptor.
-  static_cast<void>(fd.Release());
-  return FolderListing(dir);
-}
-
-}  // namespace files
+}  // namespace tde
