@@ -9,15 +9,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
+#include "MainWindowBench.h"
 #include "app/Main.h"
-#include "app/Startup.h"
-#include "gui/GuiApplication.h"
-#include "runtime/Runtime.h"
 
 namespace {
 
@@ -74,6 +73,9 @@ void BM_DownloadPressToLastByte(benchmark::State& state) {
   for (auto _ : state) {
     auto start = Clock::now();
     w.Btn_Donwload().Push();
+    // A frame that the device did not take at once goes out between the window's events; the
+    // download ends with its last byte, and a press before that would send nothing.
+    while (w.Serial1().Sending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     spent += Clock::now() - start;
   }
 
@@ -90,14 +92,4 @@ BENCHMARK(BM_DownloadPressToLastByte)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosec
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  rt::RuntimeInit(argv[0]);
-  GuiApplication gui(argc, argv);
-  _NewAppInstance();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Window::DestroyAll();
-  return 0;
-}
+int main(int argc, char** argv) { return RunMainWindowBenchmarks(argc, argv); }

@@ -16,10 +16,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "MainWindowBench.h"
 #include "app/Main.h"
-#include "app/Startup.h"
-#include "gui/GuiApplication.h"
-#include "runtime/Runtime.h"
 
 namespace {
 
@@ -118,14 +116,4 @@ BENCHMARK(BM_DownloadLoopStall)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  rt::RuntimeInit(argv[0]);
-  GuiApplication gui(argc, argv);
-  _NewAppInstance();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Window::DestroyAll();
-  return 0;
-}
+int main(int argc, char** argv) { return RunMainWindowBenchmarks(argc, argv); }

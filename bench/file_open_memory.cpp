@@ -11,12 +11,10 @@
 #include <fstream>
 #include <string>
 
+#include "MainWindowBench.h"
 #include "app/Main.h"
-#include "app/Startup.h"
 #include "files/MessageLine.h"
 #include "gui/Dialogs.h"
-#include "gui/GuiApplication.h"
-#include "runtime/Runtime.h"
 
 namespace {
 
@@ -86,14 +84,4 @@ BENCHMARK(BM_FileOpenPeakMemory)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  rt::RuntimeInit(argv[0]);
-  GuiApplication gui(argc, argv);
-  _NewAppInstance();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Window::DestroyAll();
-  return 0;
-}
+int main(int argc, char** argv) { return RunMainWindowBenchmarks(argc, argv); }
