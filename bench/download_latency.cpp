@@ -16,56 +16,21 @@
 #include <thread>
 
 #include "MainWindowBench.h"
+#include "PtyFarEnd.h"
 #include "app/Main.h"
 
 namespace {
 
-// The remote control's end: takes every byte so that the line never backs up.
-class FarEnd {
- public:
-  FarEnd() : master_(posix_openpt(O_RDWR | O_NOCTTY)) {
-    grantpt(master_);
-    unlockpt(master_);
-    slave_ = ptsname(master_);
-    reader_ = std::thread([this] {
-      char buf[4096];
-      while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, 50) > 0 && (p.revents & POLLIN))
-          received_ += read(master_, buf, sizeof buf);
-      }
-    });
-  }
-  ~FarEnd() {
-    stop_ = true;
-    reader_.join();
-    close(master_);
-  }
-  const std::string& SlavePath() const { return slave_; }
-
- private:
-  int master_;
-  std::string slave_;
-  std::atomic<bool> stop_{false};
-  std::atomic<long> received_{0};
-  std::thread reader_;
-};
-
 void BM_DownloadPressToLastByte(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  FarEnd far;
+  // The remote control's end takes every byte, so that the line never backs up.
+  PtyFarEnd far(4096, [](int, const char*, size_t) {});
   Main& w = Main::Instance();
-  w.USBnotificationTimer().SetMode(Timer::ModeOff);
   for (int i = 0; i < 8; ++i) {
     w.Txt_Msg(i).SetText(i < rows ? "ABCDEFGHIJKLMNOPQRSTUVWXY" : "");
     w.Chk_Msg(i).SetState(i < rows ? 1 : 0);
   }
-  w.Serial1().SetSerialPort(SerialPortInfo::FromEntry({"bench", far.SlavePath(), "", ""}));
-  if (!w.Serial1().Open()) {
-    state.SkipWithError("the pseudo-terminal did not open");
-    return;
-  }
-  w.Btn_Donwload().SetEnabled(true);
+  if (!OpenPortOn(w, far.SlavePath(), state)) return;
   const double frameBytes = static_cast<double>(w.build_protocol().size());
 
   using Clock = std::chrono::steady_clock;

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "MainWindowBench.h"
+#include "PtyFarEnd.h"
 #include "app/Main.h"
 
 namespace {
@@ -29,59 +30,35 @@ constexpr long kBaud = 9600;
 // ends the frame (the frame's text holds no EOT).
 class PacedFarEnd {
  public:
-  PacedFarEnd() : master_(posix_openpt(O_RDWR | O_NOCTTY)) {
-    grantpt(master_);
-    unlockpt(master_);
-    slave_ = ptsname(master_);
-    reader_ = std::thread([this] {
-      char buf[16];
-      bool sawEot = false;
-      while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0 || !(p.revents & POLLIN)) continue;
-        ssize_t n = read(master_, buf, sizeof buf);
-        if (n <= 0) continue;
-        for (ssize_t i = 0; i < n; ++i) {
-          if (sawEot) {  // the checksum: answer
-            (void)!write(master_, "\x06", 1);
-            sawEot = false;
-          } else {
-            sawEot = buf[i] == 0x04;
+  PacedFarEnd()
+      : pty_(16, [this](int master, const char* bytes, size_t n) {
+          for (size_t i = 0; i < n; ++i) {
+            if (sawEot_) {  // the checksum: answer
+              (void)!write(master, "\x06", 1);
+              sawEot_ = false;
+            } else {
+              sawEot_ = bytes[i] == 0x04;
+            }
           }
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(n * 10'000'000 / kBaud));
-      }
-    });
-  }
-  ~PacedFarEnd() {
-    stop_ = true;
-    reader_.join();
-    close(master_);
-  }
-  const std::string& SlavePath() const { return slave_; }
+          std::this_thread::sleep_for(
+              std::chrono::microseconds(static_cast<long>(n) * 10'000'000 / kBaud));
+        }) {}
+  const std::string& SlavePath() const { return pty_.SlavePath(); }
 
  private:
-  int master_;
-  std::string slave_;
-  std::atomic<bool> stop_{false};
-  std::thread reader_;
+  bool sawEot_ = false;  // touched by the reading thread only
+  PtyFarEnd pty_;
 };
 
 void BM_DownloadLoopStall(benchmark::State& state) {
   const size_t textBytes = static_cast<size_t>(state.range(0));
   PacedFarEnd far;
   Main& w = Main::Instance();
-  w.USBnotificationTimer().SetMode(Timer::ModeOff);
   for (int i = 0; i < 8; ++i) {
     w.Txt_Msg(i).SetText(i == 0 ? String(textBytes, 'A') : "");
     w.Chk_Msg(i).SetState(i == 0 ? 1 : 0);
   }
-  w.Serial1().SetSerialPort(SerialPortInfo::FromEntry({"bench", far.SlavePath(), "", ""}));
-  if (!w.Serial1().Open()) {
-    state.SkipWithError("the pseudo-terminal did not open");
-    return;
-  }
-  w.Btn_Donwload().SetEnabled(true);
+  if (!OpenPortOn(w, far.SlavePath(), state)) return;
   const double frameBytes = static_cast<double>(w.build_protocol().size());
 
   double worstMs = 0;
