@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -134,23 +136,6 @@ std::set<std::string> CheckEveryElfUnder(const fs::path& root) {
   return seen;
 }
 
-// A folder removed at the end of the test.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "tde-install-XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 }  // namespace
 
 TEST(RunPath, AnElementIsFixedWhenAbsoluteOrFromTheFilesOwnFolder) {
@@ -195,7 +180,7 @@ TEST(RunPath, EveryElfFileOfTheBuildIsFixed) {
 }
 
 TEST(RunPath, EveryElfFileOfTheInstallationIsFixed) {
-  ScratchFolder prefix;
+  testfiles::TempFolder prefix;
   const std::string install = std::string("\"") + TDE_CMAKE + "\" --install \"" + TDE_BUILD_DIR +
                               "\" --prefix \"" + prefix.path().string() + "\" >/dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
