@@ -43,7 +43,11 @@ if [ "$(id -u)" -ne 0 ]; then
   mkdir "$dir/locked"
   chmod a-w "$dir/locked"
   printf '#!/bin/sh\necho "sudo was asked: $*" >>"$UDEVADM_LOG"\nexit 1\n' >"$dir/bin/sudo"
-  chmod +x "$dir/bin/sudo"
+  # A user in the sudo group is taken for one who may use sudo; whoever runs the tests, this
+  # user is in none.
+  printf '#!/bin/sh\n[ "$*" = -nG ] && { echo users; exit 0; }\nexec %s "$@"\n' \
+    "$(command -v id)" >"$dir/bin/id"
+  chmod +x "$dir/bin/sudo" "$dir/bin/id"
   "$script" "$dir/locked" 2>"$dir/warning"
   rc=$?
   [ "$rc" -eq 2 ] || fail "without sudo the script ended with $rc, not 2"
