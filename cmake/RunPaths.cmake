@@ -1,9 +1,9 @@
 # Where our programs and libraries look for our shared libraries.
 #
 # Every executable and shared library of ours is linked once, with the run path it keeps when
-# installed: "$ORIGIN/" + the way from its own folder to the program's library folder.  The build tree has
-# the installation's shape, so the same path serves both, and `cmake --install` copies the files
-# unchanged.  Left to itself, CMake links a build-tree run path and pads it for the rewrite at
+# installed: "$ORIGIN/" + the way from its own folder to the program's library folder.  The
+# build tree has the installation's shape, so the same path serves both, and `cmake --install`
+# copies the files unchanged.  Left to itself, CMake links a build-tree run path and pads it for the rewrite at
 # install time, and its padding ends in an empty element, which the loader reads as the current
 # folder.  Our one shared library lives in the program's own library folder (TDE_LIB_DIR), never
 # in the system's, so nothing but our files finds it.
