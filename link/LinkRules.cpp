@@ -1,6 +1,6 @@
 #include "link/LinkRules.h"
 
-#include "sign/DownloadFrame.h"
+#include "runtime/ControlCharacters.h"
 
 namespace remotelink {
 
@@ -36,7 +36,7 @@ std::optional<String> DownloadRefusal(const sign::MessageRows& rows) {
     return *empty + " is empty.";
   // A control character (from a file) would break the frame where the sign reads text: the
   // row is named so that the user can mend it, and nothing goes out in its place.
-  if (auto control = ListRows(rows, sign::HoldsControlCharacter))
+  if (auto control = ListRows(rows, HoldsControlCharacter))
     return *control + " holds a control character.";
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "DownloadFrame.h"
 
+#include "runtime/ControlCharacters.h"
+
 namespace sign {
 
 namespace {
@@ -37,15 +39,6 @@ std::string build_protocol(const MessageRows& rows) {
   }
   frame += kEot;
   return frame + chksum_cal(frame);
-}
-
-bool IsControlCharacter(uint32_t code) { return code < 0x20 || code == 0x7F; }
-
-// By code point, as the frame takes the text, so that an over-long form of NUL counts too.
-bool HoldsControlCharacter(std::string_view text) {
-  for (uint32_t c : CodePoints(text))
-    if (IsControlCharacter(c)) return true;
-  return false;
 }
 
 std::string chksum_cal(std::string_view frame) {

@@ -2,7 +2,6 @@
 // reads them.  The frame is a string of bytes, not of UTF-8 text.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,11 +11,6 @@ namespace sign {
 
 // STX "1" "M", one block per enabled row in row order, EOT, then the checksum byte.
 std::string build_protocol(const MessageRows& rows);
-
-// True for the codes the remote control reads as the frame's own structure or as line control:
-// below space, and DEL.  None of them ever goes out inside a row's text.
-bool IsControlCharacter(uint32_t code);
-bool HoldsControlCharacter(std::string_view text);
 
 // One byte: the XOR of every byte of frame from the second on (the STX is left out).
 std::string chksum_cal(std::string_view frame);

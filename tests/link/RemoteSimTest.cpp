@@ -92,6 +92,20 @@ TEST(RemoteSimOverPtyPair, ALateAnswerComesAfterItsDelay) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 400ms);
 }
 
+// Paced at 300 baud the frame's 15 bytes take half a second on the line, read a few at a time,
+// and still come whole (the answer checks the frame).
+TEST(RemoteSimOverPtyPair, APacedLineTakesItsLineTime) {
+  PtyPair pair;
+  ASSERT_TRUE(pair.Ready());
+  ChildProcess sim(RemoteSimArgs({"--pace=300", "--quiet", "--ready", pair.RemoteEnd()}));
+  EditorEnd editor(pair.EditorEnd());
+  ASSERT_EQ(sim.ReadLine(10s), "ready");
+  auto start = std::chrono::steady_clock::now();
+  editor.Send(kFrame);
+  EXPECT_EQ(editor.Receive(3s), "\x06");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
+}
+
 TEST(RemoteSimOnFakeAdapter, PlaysTheRemoteControlOnTheEmulatedTty) {
   if (!tde::test::FakeAdapterBed::Active()) GTEST_SKIP() << "run under umockdev-wrapper";
   tde::test::FakeAdapterBed bed;

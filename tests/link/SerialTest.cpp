@@ -164,6 +164,31 @@ TEST_F(SerialOnAdapter, PointingAnOpenPortElsewhereClosesIt) {
   EXPECT_EQ(Drain(far_, 100ms), "");
 }
 
+// The handler of a send's end may close the port, which destroys the sender while its own
+// stall timer is delivering the call: it ends once, cleanly, and nothing fires after.
+TEST_F(SerialOnAdapter, ASendCompleteThatClosesThePortEndsCleanly) {
+  Serial s;
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  s.SetStallLimitMs(200);
+  int raised = 0;
+  bool sentAll = true;
+  s.SendComplete = [&](Serial& port, bool allSent) {
+    ++raised;
+    sentAll = allSent;
+    port.Close();
+  };
+  ASSERT_TRUE(s.Write(String(1 << 20, 'S')));  // nobody reads the far side: the line backs up
+  ASSERT_TRUE(s.Sending());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return raised > 0; }, 60000));
+  linktest::LoopTurns().Wait();
+  EXPECT_EQ(raised, 1);
+  EXPECT_FALSE(sentAll);
+  EXPECT_EQ(s.LastErrorCode(), ETIMEDOUT);
+  EXPECT_FALSE(s.IsOpen());
+  EXPECT_FALSE(s.Sending());
+}
+
 TEST_F(SerialOnAdapter, AFloodIsReadInBoundedSteps) {
   Serial s;
   size_t total = 0;

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "runtime/ControlCharacters.h"
 #include "sign/DownloadFrame.h"
 
 namespace {
@@ -115,7 +116,7 @@ TEST(DownloadFrame, TextIsOneBytePerCharacterAndNeverAControlByte) {
     std::string body = frame.substr(0, frame.size() - 1);
     EXPECT_EQ(frame.back(), sign::chksum_cal(body)[0]) << c.sent;
     for (size_t k = 10; k < 10 + sent.size(); ++k)
-      EXPECT_FALSE(sign::IsControlCharacter(static_cast<unsigned char>(frame[k]))) << c.sent;
+      EXPECT_FALSE(IsControlCharacter(static_cast<unsigned char>(frame[k]))) << c.sent;
   }
   MessageRows rows{};
   rows[0] = Row("Hold", 0, 0, 0, "\xC3\x89\xE2\x82\xAC");

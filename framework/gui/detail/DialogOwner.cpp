@@ -2,6 +2,8 @@
 #include "gui/detail/DialogOwner.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include "gui/Window.h"
@@ -14,9 +16,13 @@ QWidget* DialogParent(const DialogRequest& request) {
   return parent && !request.owner->IsClosed() ? parent : nullptr;
 }
 
-void PrepareDialog(QWidget& dialog) {
+void ExecWatched(QDialog* dialog, const std::function<void(int)>& read) {
+  QPointer<QDialog> watched = dialog;
   // The dialog takes the look of the window it belongs to, as the controls of that window do.
-  dialog.setAttribute(Qt::WA_WindowPropagation);
+  dialog->setAttribute(Qt::WA_WindowPropagation);
+  const int result = dialog->exec();
+  if (watched) read(result);
+  delete watched;
 }
 
 // The program's window that a dialog belongs to: the active one (or the one under the active

@@ -4,6 +4,7 @@
 
 #include "gui/detail/CommandKey.h"
 #include "gui/detail/Convert.h"
+#include "runtime/ControlCharacters.h"
 #include "runtime/KeyCodes.h"
 
 namespace fw {
@@ -73,8 +74,7 @@ String ControlKey(int key) {
 
 bool IsTypedText(const QKeyEvent& e) {
   const QString t = e.text();
-  return !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 &&
-         !CommandHeld(e.modifiers());
+  return !t.isEmpty() && !IsControlCharacter(t.at(0).unicode()) && !CommandHeld(e.modifiers());
 }
 
 // The bindings that only move the caret, select, or delete without copying.

@@ -2,7 +2,6 @@
 #include "gui/detail/QtFileDialog.h"
 
 #include <QFileDialog>
-#include <QPointer>
 
 #include "gui/detail/Convert.h"
 #include "gui/detail/DialogOwner.h"
@@ -12,10 +11,8 @@ namespace fw {
 DialogAnswer RunFileDialog(const DialogRequest& r) {
   // Qt's own dialog has no place for a prompt; the title bar carries it when there is no title.
   const String& caption = r.title.empty() ? r.text : r.title;
-  // On the heap and watched, as a message box: its window may go while it waits.
-  QPointer<QFileDialog> dialog =
-      new QFileDialog(DialogParent(r), Q(caption), Q(r.initialFolder), Q(r.filter));
-  PrepareDialog(*dialog);
+  // On the heap, as a message box: its window may go while it waits.
+  auto* dialog = new QFileDialog(DialogParent(r), Q(caption), Q(r.initialFolder), Q(r.filter));
   if (r.kind == DialogRequest::Kind::SaveFile) {
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
@@ -28,10 +25,10 @@ DialogAnswer RunFileDialog(const DialogRequest& r) {
     dialog->setFileMode(QFileDialog::ExistingFile);
   }
   DialogAnswer a;
-  const bool accepted = dialog->exec() == QDialog::Accepted;
-  if (dialog && accepted && !dialog->selectedFiles().isEmpty())
-    a.path = S(dialog->selectedFiles().first());
-  delete dialog;
+  ExecWatched(dialog, [&](int result) {
+    if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+      a.path = S(dialog->selectedFiles().first());
+  });
   return a;
 }
 

@@ -2,7 +2,6 @@
 #include "gui/detail/QtMessageBox.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 #include "gui/detail/Convert.h"
@@ -79,20 +78,19 @@ int ResultOf(QMessageBox::StandardButton clicked, int escape) {
 namespace fw {
 
 DialogAnswer ShowMessageBox(const DialogRequest& r) {
-  // On the heap and watched: the box is a child of its window, which may be a window that has
-  // just closed and is destroyed while the box waits.
-  QPointer<QMessageBox> box = new CentredMessageBox(DialogParent(r));
-  PrepareDialog(*box);
+  // On the heap: the box is a child of its window, which may be a window that has just closed
+  // and is destroyed while the box waits.
+  auto* box = new CentredMessageBox(DialogParent(r));
   box->setWindowTitle(Q(r.title));
   box->setText(Q(r.text));
   const MessageButtons buttons = ButtonsOf(r.buttons);
   box->setStandardButtons(buttons.shown);
   box->setIcon(IconOf(r.buttons));
-  box->exec();
   DialogAnswer a;
-  a.button =
-      box ? ResultOf(box->standardButton(box->clickedButton()), buttons.escape) : buttons.escape;
-  delete box;
+  a.button = buttons.escape;
+  ExecWatched(box, [&](int) {
+    a.button = ResultOf(box->standardButton(box->clickedButton()), buttons.escape);
+  });
   return a;
 }
 
