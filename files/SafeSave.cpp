@@ -10,6 +10,7 @@
 
 #include "files/FileAccess.h"
 #include "files/FileWrites.h"
+#include "files/FolderListing.h"
 #include "files/InPlaceWrite.h"
 #include "files/TemporaryFile.h"
 #include "runtime/Exceptions.h"
@@ -28,8 +29,7 @@ std::string Contents(const std::vector<String>& lines) {
 
 // Makes the rename itself durable; a folder that cannot be synced changes nothing saved.
 void SyncFolder(int folder) {
-  tde::UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd) ::fsync(fd.get());
+  if (tde::UniqueFd fd = OpenFolderToRead(folder)) ::fsync(fd.get());
 }
 
 // Whether the folder's entry `name` is itself the open file, not a link to it.
