@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "MainWindowBench.h"
@@ -29,10 +30,14 @@ long PeakKiB() {
 // Linux: the highest resident size starts again from the present one.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-// lines lines whose text makes each line lineBytes long (line end not counted).
+// lines lines whose text makes each line lineBytes long (line end not counted), in a new file
+// of a name nobody else can have taken or planted a link under in the shared temporary folder.
 fs::path WriteFile(size_t lineBytes, int lines) {
-  const fs::path path =
-      fs::temp_directory_path() / ("tde-bench-open-" + std::to_string(::getpid()) + ".qmx");
+  std::string name = (fs::temp_directory_path() / "tde-bench-open-XXXXXX.qmx").string();
+  const int fd = ::mkstemps(name.data(), 4);
+  if (fd < 0) throw std::runtime_error("cannot create a file in " + name);
+  ::close(fd);
+  const fs::path path = name;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (int i = 0; i < 8; ++i) {
     std::string head = std::to_string(i + 1) + "|1 sec|3|1|Scroll|";

@@ -9,8 +9,6 @@
 
 namespace files {
 
-[[noreturn]] void RaiseSaveError(const char* what, const std::filesystem::path& path, int err);
-
 // Writes all of `bytes` at `offset`, whatever the writes take at a time.
 void WriteAllAt(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& path);
 

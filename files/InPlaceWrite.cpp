@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "files/FileWrites.h"
+#include "runtime/Exceptions.h"
 
 namespace files {
 namespace {
@@ -41,7 +42,7 @@ size_t MakeRoom(int fd, const std::string& bytes, off_t oldSize,
   if (err == 0) return bytes.size();
   if (err != EOPNOTSUPP && err != ENOSYS) {
     RestoreLength(fd, oldSize);
-    RaiseSaveError("cannot reserve space for", path, err);
+    rt::RaiseIOError("cannot reserve space for", path, err);
   }
   const size_t kept = std::min(bytes.size(), size_t(oldSize));
   try {
@@ -61,18 +62,18 @@ void RequireWithinFileSizeLimit(size_t size, const std::filesystem::path& path) 
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       size > limit.rlim_cur)
-    RaiseSaveError("cannot write", path, EFBIG);
+    rt::RaiseIOError("cannot write", path, EFBIG);
 }
 
 }  // namespace
 
 void WriteInPlace(int fd, const std::string& bytes, const std::filesystem::path& path) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) RaiseSaveError("cannot open", path, errno);
+  if (::fstat(fd, &st) != 0) rt::RaiseIOError("cannot open", path, errno);
   RequireWithinFileSizeLimit(bytes.size(), path);
   const size_t head = MakeRoom(fd, bytes, st.st_size, path);
   WriteAllAt(fd, std::string_view(bytes).substr(0, head), 0, path);
-  if (::ftruncate(fd, off_t(bytes.size())) != 0) RaiseSaveError("cannot truncate", path, errno);
+  if (::ftruncate(fd, off_t(bytes.size())) != 0) rt::RaiseIOError("cannot truncate", path, errno);
   SyncToStorage(fd, path);
 }
 

@@ -10,8 +10,10 @@
 
 #include "files/FileAccess.h"
 #include "files/FileWrites.h"
+#include "files/FolderListing.h"
 #include "files/InPlaceWrite.h"
 #include "files/TemporaryFile.h"
+#include "runtime/Exceptions.h"
 #include "tde/UniqueFd.h"
 
 namespace files {
@@ -27,8 +29,7 @@ std::string Contents(const std::vector<String>& lines) {
 
 // Makes the rename itself durable; a folder that cannot be synced changes nothing saved.
 void SyncFolder(int folder) {
-  tde::UniqueFd fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd) ::fsync(fd.get());
+  if (tde::UniqueFd fd = OpenFolderToRead(folder)) ::fsync(fd.get());
 }
 
 // Whether the folder's entry `name` is itself the open file, not a link to it.
@@ -54,14 +55,14 @@ bool ReplaceByRename(int folder, const std::string& name, const std::string& byt
   TemporaryFile temp(folder, name);
   if (!temp.Create(kind, old ? 0600 : 0666)) {
     if (old) return false;
-    RaiseSaveError("cannot create", path, errno);
+    rt::RaiseIOError("cannot create", path, errno);
   }
   if (old && !GiveAccessOf(oldFd, *old, temp.fd())) return false;
   WriteAllAt(temp.fd(), bytes, 0, path);
   SyncToStorage(temp.fd(), path);
   if (!temp.TakeThePlace()) {
     if (old) return false;
-    RaiseSaveError("cannot create", path, errno);
+    rt::RaiseIOError("cannot create", path, errno);
   }
   SyncFolder(folder);
   return true;
@@ -88,20 +89,20 @@ void SaveLinesSafely(const rt::Ref<rt::FolderItem>& file, const std::vector<Stri
     // Nothing of that name: a new file.  A link that leads nowhere is not followed.
     if (err != ENOENT || !folder ||
         ::fstatat(folder.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
-      RaiseSaveError("cannot open", path, err);
+      rt::RaiseIOError("cannot open", path, err);
     ReplaceByRename(folder.get(), name, bytes, -1, nullptr, temporary, path);
     return;
   }
   struct stat st {};
-  if (::fstat(old.get(), &st) != 0) RaiseSaveError("cannot open", path, errno);
+  if (::fstat(old.get(), &st) != 0) rt::RaiseIOError("cannot open", path, errno);
   if (!S_ISREG(st.st_mode))
-    RaiseSaveError("cannot open", path, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
+    rt::RaiseIOError("cannot open", path, S_ISDIR(st.st_mode) ? EISDIR : ENODEV);
 
   if (folder && IsReplaceable(folder.get(), name, old.get(), st) &&
       ReplaceByRename(folder.get(), name, bytes, old.get(), &st, temporary, path))
     return;
   WriteInPlace(old.get(), bytes, path);
-  if (const int err = old.Close()) RaiseSaveError("cannot close", path, err);
+  if (const int err = old.Close()) rt::RaiseIOError("cannot close", path, err);
 }
 
 }  // namespace files

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "runtime/Exceptions.h"
 #include "tde/UniqueFd.h"
@@ -20,10 +19,6 @@ namespace {
 #define TDE_TEXT_INPUT_CHUNK (64 * 1024)
 #endif
 constexpr size_t kChunk = TDE_TEXT_INPUT_CHUNK;
-
-[[noreturn]] void Raise(const char* what, const String& path, int err) {
-  throw rt::IOException(String(what) + " " + path + ": " + std::strerror(err), err);
-}
 
 // The error given for a file that is not a regular file.
 int NotRegular(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : ENODEV; }
@@ -44,11 +39,11 @@ rt::Ref<TextInputStream> TextInputStream::Open(const rt::Ref<rt::FolderItem>& fi
   // pipe without a writer from holding the open forever.
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    Raise("cannot open", path, NotRegular(st));
+    rt::RaiseIOError("cannot open", path, NotRegular(st));
   tde::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) Raise("cannot open", path, errno);
+  if (!fd) rt::RaiseIOError("cannot open", path, errno);
   int err = ::fstat(fd.get(), &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : NotRegular(st);
-  if (err != 0) Raise("cannot open", path, err);
+  if (err != 0) rt::RaiseIOError("cannot open", path, err);
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   auto stream = rt::Ref<TextInputStream>::Adopt(new TextInputStream(fd.get(), std::move(path)));
   static_cast<void>(fd.Release());  // the stream closes it now
@@ -57,7 +52,7 @@ rt::Ref<TextInputStream> TextInputStream::Open(const rt::Ref<rt::FolderItem>& fi
 
 bool TextInputStream::Fill() {
   if (atEnd_) return false;
-  if (fd_ < 0) Raise("read from closed stream", path_, EBADF);
+  if (fd_ < 0) rt::RaiseIOError("read from closed stream", path_, EBADF);
   buffer_.erase(0, pos_);
   pos_ = 0;
   size_t old = buffer_.size();
@@ -69,7 +64,7 @@ bool TextInputStream::Fill() {
   if (n < 0) {
     int err = errno;
     buffer_.resize(old);
-    Raise("cannot read", path_, err);
+    rt::RaiseIOError("cannot read", path_, err);
   }
   buffer_.resize(old + size_t(n));
   if (n == 0) atEnd_ = true;

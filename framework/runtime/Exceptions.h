@@ -3,6 +3,7 @@
 // error number.
 #pragma once
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -41,5 +42,11 @@ class RuntimeException : public std::runtime_error {
   };
 RT_EXCEPTION_CLASSES(RT_EXCEPTION_CLASS)
 #undef RT_EXCEPTION_CLASS
+
+// Raises the system's error `err` met on the file `path` as an IOException whose message reads
+// "WHAT PATH: REASON" and whose error number is `err`.
+[[noreturn]] inline void RaiseIOError(const char* what, const std::string& path, int err) {
+  throw IOException(std::string(what) + " " + path + ": " + std::strerror(err), err);
+}
 
 }  // namespace rt

@@ -311,6 +311,10 @@ TEST_F(FileOpen, SpecialFilesAndOverlongLinesChangeNoRow) {
   WriteBytes(dir / "first-line-1mib.qmx",
              "1|1 sec|3|1|Scroll|" + std::string((1 << 20) - 21, 'A') + "|1\n" +
                  kWorkedExample.substr(kWorkedExample.find("\n2|") + 1));
+  // A line within the bound whose text would not be once saved with longer fields around it.
+  WriteBytes(dir / "long-text.qmx", "1|1 sec|3|1|Hold|" +
+                                        std::string(files::kMaxTextBytes + 1, 'A') + "|1\n" +
+                                        kWorkedExample.substr(kWorkedExample.find("\n2|") + 1));
 
   struct Case {
     fs::path path;
@@ -320,7 +324,8 @@ TEST_F(FileOpen, SpecialFilesAndOverlongLinesChangeNoRow) {
        {Case{dir / "nobody-writes.qmx", kOpenFailed}, Case{dir / "written.qmx", kOpenFailed},
         Case{"/dev/zero", kOpenFailed}, Case{"/dev/null", kOpenFailed},
         Case{dir / "zero.qmx", kOpenFailed}, Case{dir / "huge.qmx", kCorrupted},
-        Case{dir / "long-third.qmx", kCorrupted}, Case{dir / "first-line-1mib.qmx", kCorrupted}}) {
+        Case{dir / "long-third.qmx", kCorrupted}, Case{dir / "first-line-1mib.qmx", kCorrupted},
+        Case{dir / "long-text.qmx", kCorrupted}}) {
     SCOPED_TRACE(c.path);
     dialogs.requests.clear();
     w.Chk_Msg(5).SetState(0);
