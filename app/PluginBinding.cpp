@@ -13,17 +13,10 @@ using NotificationList = usbplugin::MacUSBNotificationKWX;
 // A program-wide reference to the table, which the runtime owns for the life of the process.
 rt::PluginEntrypointsTable* gPluginEntrypoints = nullptr;
 
-// The table's entry of a member of a class's list.
-constexpr size_t EntryOf(DeviceList::Member m) { return size_t(m); }
-constexpr size_t EntryOf(NotificationList::Member m) {
-  return DeviceList::kMemberCount + size_t(m);
-}
-static_assert(EntryOf(NotificationList::Member::GetUSBDeviceInfo) + 1 == kPluginEntryCount);
-
 // The function of a member, typed as its list gives it; null while its plug-in is not loaded.
 template <class C, typename C::Member M>
 typename C::template Row<M>::Function Function() {
-  rt::PluginFunction entry = gPluginEntrypoints ? (*gPluginEntrypoints)[EntryOf(M)] : nullptr;
+  rt::PluginFunction entry = gPluginEntrypoints ? (*gPluginEntrypoints)[PluginEntryOf(M)] : nullptr;
   return reinterpret_cast<typename C::template Row<M>::Function>(entry);
 }
 

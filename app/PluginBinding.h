@@ -12,14 +12,14 @@
 #include "runtime/PluginHost.h"
 #include "runtime/Strings.h"
 
-// The entries of the table, in the order of their signatures: each class's members in the
-// order of its list (plugins/interface/USBPluginClasses.h), usbtree's class first.
-#define PLUGIN_ENTRY(C, member, ...) k##C##_##member,
-enum PluginEntry : size_t {
-  MAC_USB_DEVICE_KWX_MEMBERS(PLUGIN_ENTRY, MacUSBDeviceKWX)
-      MAC_USB_NOTIFICATION_KWX_MEMBERS(PLUGIN_ENTRY, MacUSBNotificationKWX) kPluginEntryCount
-};
-#undef PLUGIN_ENTRY
+// The entry of a member in the table: each class's members in the order of its list
+// (plugins/interface/USBPluginClasses.h), usbtree's class first.
+constexpr size_t PluginEntryOf(usbplugin::MacUSBDeviceKWX::Member m) { return size_t(m); }
+constexpr size_t PluginEntryOf(usbplugin::MacUSBNotificationKWX::Member m) {
+  return usbplugin::MacUSBDeviceKWX::kMemberCount + size_t(m);
+}
+constexpr size_t kPluginEntryCount =
+    usbplugin::MacUSBDeviceKWX::kMemberCount + usbplugin::MacUSBNotificationKWX::kMemberCount;
 
 // The signature each entry is looked up by: the class name, ".", then the member as the
 // plug-in declares it ("__init" and "__exit" for the class's constructor and destructor).

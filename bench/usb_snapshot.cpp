@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
   rt::RuntimeSetRBVersion(rt::kHostVersion);
   InitPluginEntrypoints();
   rt::ResolvePluginClasses();
-  if (!(*PluginEntrypoints())[kMacUSBDeviceKWX_root]) {
+  if (!(*PluginEntrypoints())[PluginEntryOf(usbplugin::MacUSBDeviceKWX::Member::root)]) {
     std::fprintf(stderr, "usbtree did not load from %s\n", TDE_PLUGIN_DIR);
     return 1;
   }

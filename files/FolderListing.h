@@ -31,7 +31,7 @@ inline FolderListing ListFolder(int folder) {
   DIR* dir = ::fdopendir(fd.get());
   if (!dir) return nullptr;
   // The listing now closes the descriptor.
-  static_cast<void>(fd.Release());
+  static_cast<void>(fd.Detach());
   return FolderListing(dir);
 }
 

@@ -96,7 +96,7 @@ bool Serial::Open() {
     return false;
   }
   ::ioctl(fd.get(), TIOCEXCL);
-  fd_ = fd.Release();
+  fd_ = fd.Detach();
   open_ = entry;
   if (!Configure()) {
     int e = lastError_;

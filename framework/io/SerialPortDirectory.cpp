@@ -3,16 +3,12 @@
 #include <libudev.h>
 #include <unistd.h>
 
-#include <memory>
+#include <utility>
 
 #include "tde/UdevHandles.h"
 
 namespace io {
 namespace {
-
-using UdevPtr = tde::UdevContextRef;
-using EnumeratePtr = tde::UdevEnumerateRef;
-using DevicePtr = tde::UdevDeviceRef;
 
 String Value(const char* s) { return s ? String(s) : String(); }
 
@@ -51,15 +47,15 @@ String SerialPortName(std::string_view devicePath, bool onUsb, std::string_view 
 
 std::vector<SerialPortEntry> EnumerateSerialPorts() {
   std::vector<SerialPortEntry> ports;
-  UdevPtr u(udev_new());
+  tde::UdevContextRef u(udev_new());
   if (!u) return ports;
-  EnumeratePtr e(udev_enumerate_new(u.get()));
+  tde::UdevEnumerateRef e(udev_enumerate_new(u.get()));
   if (!e || udev_enumerate_add_match_subsystem(e.get(), "tty") < 0 ||
       udev_enumerate_scan_devices(e.get()) < 0)
     return ports;
   udev_list_entry* item = nullptr;
   udev_list_entry_foreach(item, udev_enumerate_get_list_entry(e.get())) {
-    DevicePtr dev(udev_device_new_from_syspath(u.get(), udev_list_entry_get_name(item)));
+    tde::UdevDeviceRef dev(udev_device_new_from_syspath(u.get(), udev_list_entry_get_name(item)));
     if (!dev) continue;  // gone between the scan and now
     if (auto entry = EntryFor(dev.get())) ports.push_back(std::move(*entry));
   }
@@ -76,9 +72,9 @@ std::optional<SerialPortEntry> FindSerialPort(std::string_view name) {
 bool SerialPortStillPresent(const SerialPortEntry& entry) {
   if (entry.sysPath.empty())
     return !entry.devicePath.empty() && access(entry.devicePath.c_str(), F_OK) == 0;
-  UdevPtr u(udev_new());
+  tde::UdevContextRef u(udev_new());
   if (!u) return false;
-  DevicePtr dev(udev_device_new_from_syspath(u.get(), entry.sysPath.c_str()));
+  tde::UdevDeviceRef dev(udev_device_new_from_syspath(u.get(), entry.sysPath.c_str()));
   if (!dev) return false;
   auto now = EntryFor(dev.get());
   return now && now->name == entry.name && now->devicePath == entry.devicePath;

@@ -46,7 +46,7 @@ rt::Ref<TextInputStream> TextInputStream::Open(const rt::Ref<rt::FolderItem>& fi
   if (err != 0) rt::RaiseIOError("cannot open", path, err);
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
   auto stream = rt::Ref<TextInputStream>::Adopt(new TextInputStream(fd.get(), std::move(path)));
-  static_cast<void>(fd.Release());  // the stream closes it now
+  static_cast<void>(fd.Detach());  // the stream closes it now
   return stream;
 }
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <memory>
 
 #include "runtime/PluginClasses.h"
 #include "runtime/PluginFile.h"
 #include "runtime/Runtime.h"
 #include "runtime/RuntimeClasses.h"
+#include "tde/UniqueHandle.h"
 
 namespace rt {
 namespace {
@@ -23,9 +23,8 @@ struct HostState {
 };
 
 // A library opened but not yet started; one that is not a plug-in is closed again.
-struct LibraryCloser {
-  void operator()(void* lib) const { ::dlclose(lib); }
-};
+void CloseLibrary(void* lib) { ::dlclose(lib); }
+using OpenedLibrary = tde::UniqueHandle<void*, &CloseLibrary>;
 
 HostState& State() {
   static HostState* s = new HostState();
@@ -73,12 +72,12 @@ bool RuntimeLoadPlugin(std::string_view fileName) {
   // while the file was read and hashed is not loaded unchecked.
   const std::optional<FileIdentity> checked = CheckedPluginFile(path);
   if (!checked || !StillNames(path, *checked)) return false;
-  std::unique_ptr<void, LibraryCloser> lib(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+  OpenedLibrary lib(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
   if (!lib) return false;
   using Main = void (*)(PluginFunction(*)(const char*));
   auto main = reinterpret_cast<Main>(::dlsym(lib.get(), "REALPluginMain"));
   if (!main) return false;
-  s.loaded[path] = lib.release();  // a plug-in that has started stays for the process's life
+  s.loaded[path] = lib.Detach();  // a plug-in that has started stays for the process's life
   try {
     PluginCall([&] { main(&PluginResolve); });
   } catch (...) {

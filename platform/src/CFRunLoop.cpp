@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "CFInternal.h"
@@ -185,7 +186,7 @@ void RemoveFromLoops(tdecf::Object* object, std::vector<__CFRunLoop*>& loops, bo
 
 // Takes a source or timer out of every loop it is in, for good; it stays alive while it goes.
 template <class T>
-void Invalidate(T* item, bool isSource) {
+void Invalidate(T* item) {
   if (!item || !item->valid.exchange(false)) return;
   item->Retain();
   std::vector<__CFRunLoop*> loops;
@@ -193,7 +194,7 @@ void Invalidate(T* item, bool isSource) {
     std::lock_guard lock(g_loopsMu);
     loops.swap(item->loops);
   }
-  RemoveFromLoops(item, loops, isSource);
+  RemoveFromLoops(item, loops, std::is_same_v<T, __CFRunLoopSource>);
   item->Release();
 }
 
@@ -492,7 +493,7 @@ void CFRunLoopSourceSignal(CFRunLoopSourceRef sourceRef) {
 }
 
 void CFRunLoopSourceInvalidate(CFRunLoopSourceRef sourceRef) {
-  Invalidate(tdecf::As<__CFRunLoopSource>(sourceRef), true);
+  Invalidate(tdecf::As<__CFRunLoopSource>(sourceRef));
 }
 
 Boolean CFRunLoopSourceIsValid(CFRunLoopSourceRef sourceRef) {
@@ -547,7 +548,7 @@ CFRunLoopTimerRef CFRunLoopTimerCreate(CFAllocatorRef, CFAbsoluteTime fireDate,
 }
 
 void CFRunLoopTimerInvalidate(CFRunLoopTimerRef timerRef) {
-  Invalidate(tdecf::As<__CFRunLoopTimer>(timerRef), false);
+  Invalidate(tdecf::As<__CFRunLoopTimer>(timerRef));
 }
 
 Boolean CFRunLoopTimerIsValid(CFRunLoopTimerRef timerRef) {

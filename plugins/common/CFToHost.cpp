@@ -129,14 +129,6 @@ HostObject ConvertArray(CFArrayRef a) {
   return array;
 }
 
-HostObject ConvertDictionary(CFDictionaryRef d) {
-  HostObject dict = REALnewInstance("Dictionary");
-  if (!dict) return {};
-  CFDictionaryApplyFunction(d, MyCFDictionaryApplierFunction, dict.get());
-  LastDictionary = nullptr;
-  return dict;
-}
-
 HostObject ConvertString(CFStringRef s) {
   HostString text = CFString2RBString(s);
   if (!text) return {};
@@ -194,6 +186,14 @@ HostObject ConvertDate(CFDateRef date) {
 }
 
 }  // namespace
+
+HostObject ConvertDictionary(CFDictionaryRef d) {
+  HostObject dict = REALnewInstance("Dictionary");
+  if (!dict) return {};
+  CFDictionaryApplyFunction(d, MyCFDictionaryApplierFunction, dict.get());
+  LastDictionary = nullptr;
+  return dict;
+}
 
 HostObject GetCFTypeAsVariant(CFTypeRef value) {
   if (!value || value == kCFNull) return {};

@@ -20,6 +20,8 @@ extern bool doneGetTrueFolderItem;
 
 // A new host value for the CF value, or Nil.  The CF value is not consumed.
 HostObject GetCFTypeAsVariant(CFTypeRef value);
+// A new host Dictionary of the dictionary's entries, converted; Nil when the host makes none.
+HostObject ConvertDictionary(CFDictionaryRef d);
 // CFDictionaryApplyFunction applier: stores key and value, converted, in the host Dictionary
 // given as the context.
 void MyCFDictionaryApplierFunction(const void* key, const void* value, void* context);

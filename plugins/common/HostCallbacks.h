@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "REALplugin.h"
-#include "tde/Handles.h"
+#include "tde/UniqueHandle.h"
 
 extern REALResolver gResolver;
 // The number the host's REALGetRBVersion returned during REALPluginMain; 0.0 until then.

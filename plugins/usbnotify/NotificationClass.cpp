@@ -59,12 +59,7 @@ HostObject PropertiesOf(io_service_t service) {
           KERN_SUCCESS ||
       !cf)
     return {};
-  HostObject dict = REALnewInstance("Dictionary");
-  if (dict) {
-    CFDictionaryApplyFunction(cf.get(), MyCFDictionaryApplierFunction, dict.get());
-    LastDictionary = nullptr;
-  }
-  return dict;
+  return ConvertDictionary(cf.get());
 }
 
 // Raises the event once for every service the iterator holds.  The service handle is released

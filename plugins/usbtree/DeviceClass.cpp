@@ -108,12 +108,7 @@ void FillFromProperties(REALobjectStruct node, io_registry_entry_t entry) {
       Field<REALstringStruct>(d, MacUSBDeviceProperties[k]) =
           StringOf(props.get(), p.registryKey).Detach();
   }
-  HostObject dict = REALnewInstance("Dictionary");
-  if (dict) {
-    CFDictionaryApplyFunction(props.get(), MyCFDictionaryApplierFunction, dict.get());
-    LastDictionary = nullptr;
-  }
-  d->Properties = dict.Detach();
+  d->Properties = ConvertDictionary(props.get()).Detach();
 }
 
 // The node of an entry and, recursively, of everything below it; Nil when the entry has no

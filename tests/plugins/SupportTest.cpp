@@ -24,6 +24,7 @@
 #include "runtime/ObjectArray.h"
 #include "runtime/PluginValues.h"
 #include "runtime/Runtime.h"
+#include "tde/Handles.h"
 
 namespace {
 
@@ -324,13 +325,7 @@ TEST_F(PluginSupport, NothingRaisedWithoutTheCallbacks) {
 
 // --- CF values to host values ---
 
-struct CF {
-  explicit CF(CFTypeRef r) : ref(r) {}
-  ~CF() {
-    if (ref) CFRelease(ref);
-  }
-  CFTypeRef ref;
-};
+using CF = tde::CFRef<CFTypeRef>;
 
 CFTypeRef Num(CFNumberType type, const void* v) { return CFNumberCreate(nullptr, type, v); }
 
@@ -356,7 +351,7 @@ TEST_F(PluginSupport, ScalarsBecomeVariants) {
                   {Variant::Type::Double, "1.5"},   {Variant::Type::Double, "-2.25"},
                   {Variant::Type::Boolean, "True"}, {Variant::Type::String, "FT12"}};
   for (size_t k = 0; k < std::size(values); ++k) {
-    Variant v = ValueOf(Adopt(GetCFTypeAsVariant(values[k].ref)));
+    Variant v = ValueOf(Adopt(GetCFTypeAsVariant(values[k].get())));
     EXPECT_EQ(v.GetType(), expected[k].type) << k;
     EXPECT_EQ(v.StringValue(), expected[k].text) << k;
   }
@@ -364,7 +359,7 @@ TEST_F(PluginSupport, ScalarsBecomeVariants) {
   EXPECT_EQ(GetCFTypeAsVariant(kCFNull).get(), nullptr);
   EXPECT_EQ(GetCFTypeAsVariant(CFSTR("")).get(), nullptr);
   CF uuid(CFUUIDCreate(nullptr));
-  EXPECT_EQ(GetCFTypeAsVariant(uuid.ref).get(), nullptr);
+  EXPECT_EQ(GetCFTypeAsVariant(uuid.get()).get(), nullptr);
 }
 
 TEST_F(PluginSupport, NestedDictionariesKeepTheirOwnEntries) {
@@ -375,9 +370,9 @@ TEST_F(PluginSupport, NestedDictionariesKeepTheirOwnEntries) {
       nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   int32_t one = 1, two = 2;
   CF n1(Num(kCFNumberSInt32Type, &one)), n2(Num(kCFNumberSInt32Type, &two));
-  CFDictionarySetValue(outer, CFSTR("a"), n1.ref);
+  CFDictionarySetValue(outer, CFSTR("a"), n1.get());
   CFDictionarySetValue(outer, CFSTR("inner"), inner);
-  CFDictionarySetValue(outer, CFSTR("z"), n2.ref);
+  CFDictionarySetValue(outer, CFSTR("z"), n2.get());
   CFDictionarySetValue(outer, CFSTR("empty"), CFSTR(""));
   CFRelease(inner);
   CF keep(outer);
@@ -408,19 +403,19 @@ TEST_F(PluginSupport, NestedDictionariesKeepTheirOwnEntries) {
 
 TEST_F(PluginSupport, ArraysHoldConvertedElements) {
   CF empty(CFArrayCreate(nullptr, nullptr, 0, &kCFTypeArrayCallBacks));
-  auto a = rt::Cast<rt::ObjectArray>(Adopt(GetCFTypeAsVariant(empty.ref)));
+  auto a = rt::Cast<rt::ObjectArray>(Adopt(GetCFTypeAsVariant(empty.get())));
   ASSERT_TRUE(a);
   EXPECT_EQ(a->UBound(), -1);
 
   int32_t one = 1;
   CF n(Num(kCFNumberSInt32Type, &one)), uuid(CFUUIDCreate(nullptr));
-  const void* items[] = {n.ref, uuid.ref, CFSTR("s")};
+  const void* items[] = {n.get(), uuid.get(), CFSTR("s")};
   CF three(CFArrayCreate(nullptr, items, 3, &kCFTypeArrayCallBacks));
   // Code for hosts older than 2016 looks for element slots in the array object; ours has none
   // and is filled through its set procedure all the same.
   for (double host : {rt::kHostVersion, 2013.04}) {
     gHostVersion = host;
-    auto b = rt::Cast<rt::ObjectArray>(Adopt(GetCFTypeAsVariant(three.ref)));
+    auto b = rt::Cast<rt::ObjectArray>(Adopt(GetCFTypeAsVariant(three.get())));
     ASSERT_TRUE(b);
     ASSERT_EQ(b->UBound(), 2);
     EXPECT_EQ(rt::VariantOf(b->Item(0).get()).IntegerValue(), 1);
@@ -450,9 +445,9 @@ TEST_F(PluginSupport, OlderHostsArraysAreFilledThroughTheirSlots) {
   TestHost::replaced["RuntimeUBound"] = REALfunction(+[](REALobjectStruct) { return gOld.ubound; });
   int32_t one = 1;
   CF n(Num(kCFNumberSInt32Type, &one));
-  const void* items[] = {n.ref, CFSTR("s")};
+  const void* items[] = {n.get(), CFSTR("s")};
   CF two(CFArrayCreate(nullptr, items, 2, &kCFTypeArrayCallBacks));
-  EXPECT_EQ(GetCFTypeAsVariant(two.ref).Detach(), reinterpret_cast<REALobjectStruct>(&gOld));
+  EXPECT_EQ(GetCFTypeAsVariant(two.get()).Detach(), reinterpret_cast<REALobjectStruct>(&gOld));
   auto first = Adopt(gOld.slots[0]), second = Adopt(gOld.slots[1]);  // each holds one reference
   EXPECT_EQ(first->RefCount(), 1);
   EXPECT_EQ(rt::VariantOf(first.get()).IntegerValue(), 1);
@@ -462,7 +457,7 @@ TEST_F(PluginSupport, OlderHostsArraysAreFilledThroughTheirSlots) {
   gOld = OldArray{};
   gOld.words[7] = reinterpret_cast<REALword>(gOld.slots);
   gOldUBound = 0;
-  (void)GetCFTypeAsVariant(two.ref).Detach();
+  (void)GetCFTypeAsVariant(two.get()).Detach();
   auto kept = Adopt(gOld.slots[0]);
   EXPECT_EQ(gOld.slots[1], nullptr);
   EXPECT_EQ(Raised(),
@@ -473,14 +468,14 @@ TEST_F(PluginSupport, OlderHostsArraysAreFilledThroughTheirSlots) {
 TEST_F(PluginSupport, DataBecomesMemoryBlock) {
   const UInt8 bytes[12] = {0, 1, 2, 3, 4, 5, 250, 251, 252, 253, 254, 255};
   CF data(CFDataCreate(nullptr, bytes, 12)), empty(CFDataCreate(nullptr, nullptr, 0));
-  auto m = rt::Cast<rt::MemoryBlock>(Adopt(GetCFTypeAsVariant(data.ref)));
+  auto m = rt::Cast<rt::MemoryBlock>(Adopt(GetCFTypeAsVariant(data.get())));
   ASSERT_TRUE(m);
   ASSERT_EQ(m->Size(), 12u);
   EXPECT_EQ(std::memcmp(m->Data(), bytes, 12), 0);
-  EXPECT_EQ(GetCFTypeAsVariant(empty.ref).get(), nullptr);
+  EXPECT_EQ(GetCFTypeAsVariant(empty.get()).get(), nullptr);
 
   Hide({"memoryBlockGetPtr"});
-  EXPECT_EQ(GetCFTypeAsVariant(data.ref).get(), nullptr);
+  EXPECT_EQ(GetCFTypeAsVariant(data.get()).get(), nullptr);
   EXPECT_EQ(Raised(),
             "OutOfMemoryException: Failed to allocate a memoryblock with 12 bytes in size.");
 }
@@ -489,7 +484,7 @@ TEST_F(PluginSupport, DateBecomesGmtFields) {
   CF date(CFDateCreate(nullptr, 30.9));
   for (bool withMethod : {true, false}) {
     if (!withMethod) Hide({"REALLoadObjectMethod"});
-    auto d = rt::Cast<rt::Date>(Adopt(GetCFTypeAsVariant(date.ref)));
+    auto d = rt::Cast<rt::Date>(Adopt(GetCFTypeAsVariant(date.get())));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->Year(), 2001);
     EXPECT_EQ(d->Month(), 1);
@@ -514,10 +509,10 @@ class PluginSupportUrls : public PluginSupport {
   }
   static rt::Ref<rt::Object> Convert(const std::string& text, bool isPath) {
     CF s(CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
-    CF url(isPath ? CFURLCreateWithFileSystemPath(nullptr, static_cast<CFStringRef>(s.ref),
+    CF url(isPath ? CFURLCreateWithFileSystemPath(nullptr, static_cast<CFStringRef>(s.get()),
                                                   kCFURLPOSIXPathStyle, false)
-                  : CFURLCreateWithString(nullptr, static_cast<CFStringRef>(s.ref), nullptr));
-    return Adopt(GetCFTypeAsVariant(url.ref));
+                  : CFURLCreateWithString(nullptr, static_cast<CFStringRef>(s.get()), nullptr));
+    return Adopt(GetCFTypeAsVariant(url.get()));
   }
   static std::string PathOf(const rt::Ref<rt::Object>& o) {
     auto f = rt::Cast<rt::FolderItem>(o);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "runtime/MemoryBlock.h"
 #include "runtime/ObjectArray.h"
 #include "runtime/PluginClasses.h"
+#include "runtime/PluginDigest.h"
 #include "runtime/PluginHost.h"
 #include "runtime/Runtime.h"
 
@@ -170,6 +172,25 @@ TEST_F(PluginHost, OnlyTheLibraryTheBuildMadeIsLoaded) {
     EXPECT_FALSE(rt::RuntimeLoadPlugin(std::string(name) + ".dylib")) << name;
   for (const char* name : {"zeroedpages", "otherbuild", "nodigest"})
     EXPECT_FALSE(::dlopen((folder / (std::string(name) + ".so")).c_str(), RTLD_NOLOAD)) << name;
+}
+
+// A library with the build's digest that is no plug-in, having no entry point, is refused
+// and closed again: it is not left mapped in the process.
+TEST_F(PluginHost, ALibraryWithoutAnEntryPointIsClosedAgain) {
+  std::string bytes = ReadBytes(TDE_TEST_PLUGIN_DIR "/testwidget.so");
+  const std::string entry = "REALPluginMain";
+  size_t renamed = 0;
+  for (size_t at = bytes.find(entry); at != std::string::npos; at = bytes.find(entry, at)) {
+    bytes[at + entry.size() - 1] = 'X';  // the same length, so nothing else moves
+    ++renamed;
+  }
+  ASSERT_GT(renamed, 0u);
+  ScratchPluginFolder folder;
+  std::ofstream(folder / "noentry.so", std::ios::binary) << bytes;
+  folder.WriteDigest("noentry", rt::Sha256Hex(std::as_bytes(std::span(bytes))) + "  noentry.so\n");
+
+  EXPECT_FALSE(rt::RuntimeLoadPlugin("noentry.dylib"));
+  EXPECT_FALSE(::dlopen((folder / "noentry.so").c_str(), RTLD_NOLOAD | RTLD_NOW));
 }
 
 // A file far larger than any plug-in is refused without being read, and without an exception.

@@ -4,7 +4,7 @@
 
 #include <libudev.h>
 
-#include "tde/Handles.h"
+#include "tde/UniqueHandle.h"
 
 namespace tde {
 

@@ -99,9 +99,7 @@ void Describe(REALobjectStruct self) {
   CFDictionarySetValue(cf.get(), CFSTR("Removable"), kCFBooleanTrue);
   WidgetData* d = Data(self);
   DropReference(d->props);
-  d->props = REALnewInstance("Dictionary").Detach();
-  CFDictionaryApplyFunction(cf.get(), MyCFDictionaryApplierFunction, d->props);
-  LastDictionary = nullptr;
+  d->props = ConvertDictionary(cf.get()).Detach();
 }
 
 void Fail(REALobjectStruct, int32_t kind) {
