@@ -80,30 +80,25 @@ TEST(RemoteSimOverPtyPair, AnswersAsToldAndPrintsEachFrame) {
   }
 }
 
-TEST(RemoteSimOverPtyPair, ALateAnswerComesAfterItsDelay) {
-  PtyPair pair;
-  ASSERT_TRUE(pair.Ready());
-  ChildProcess sim(RemoteSimArgs({"--delay=400", "--quiet", "--ready", pair.RemoteEnd()}));
-  EditorEnd editor(pair.EditorEnd());
-  ASSERT_EQ(sim.ReadLine(10s), "ready");
-  auto start = std::chrono::steady_clock::now();
-  editor.Send(kFrame);
-  EXPECT_EQ(editor.Receive(3s), "\x06");
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 400ms);
-}
-
-// Paced at 300 baud the frame's 15 bytes take half a second on the line, read a few at a time,
-// and still come whole (the answer checks the frame).
-TEST(RemoteSimOverPtyPair, APacedLineTakesItsLineTime) {
-  PtyPair pair;
-  ASSERT_TRUE(pair.Ready());
-  ChildProcess sim(RemoteSimArgs({"--pace=300", "--quiet", "--ready", pair.RemoteEnd()}));
-  EditorEnd editor(pair.EditorEnd());
-  ASSERT_EQ(sim.ReadLine(10s), "ready");
-  auto start = std::chrono::steady_clock::now();
-  editor.Send(kFrame);
-  EXPECT_EQ(editor.Receive(3s), "\x06");
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
+// The answer waits for what holds it back: a delay, or a paced line.  At 300 baud the frame's 15
+// bytes take half a second on the line, read a few at a time, and still come whole (the answer
+// checks the frame).
+TEST(RemoteSimOverPtyPair, TheAnswerComesNoSoonerThanItsDelayOrItsLineTime) {
+  struct Case {
+    const char* option;
+    std::chrono::milliseconds atLeast;
+  };
+  for (const Case& c : {Case{"--delay=400", 400ms}, Case{"--pace=300", 450ms}}) {
+    PtyPair pair;
+    ASSERT_TRUE(pair.Ready());
+    ChildProcess sim(RemoteSimArgs({c.option, "--quiet", "--ready", pair.RemoteEnd()}));
+    EditorEnd editor(pair.EditorEnd());
+    ASSERT_EQ(sim.ReadLine(10s), "ready") << c.option;
+    auto start = std::chrono::steady_clock::now();
+    editor.Send(kFrame);
+    EXPECT_EQ(editor.Receive(3s), "\x06") << c.option;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, c.atLeast) << c.option;
+  }
 }
 
 TEST(RemoteSimOnFakeAdapter, PlaysTheRemoteControlOnTheEmulatedTty) {
