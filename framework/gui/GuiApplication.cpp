@@ -22,7 +22,7 @@ struct GuiApplication::Impl {
 
 GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
   QApplication::setApplicationName("Tarrowick Display Editor");
-  fw::UseDesignLook(impl_->app);
+  fw::UseDesignLook();
   fw::ApplyDesktopIdentity();
   // Closing a window is the program's matter (AutoQuit), not the toolkit's.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -62,7 +62,7 @@ QPalette DesignPalette() {
   return p;
 }
 
-void UseDesignLook(QApplication&) {
+void UseDesignLook() {
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setPalette(DesignPalette());
   QApplication::setFont(DesignFont());

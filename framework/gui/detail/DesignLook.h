@@ -17,7 +17,7 @@ QFont DesignFont();
 QPalette DesignPalette();
 
 // For the whole process: style, palette and font of windows, menus, tool tips and dialogs.
-void UseDesignLook(QApplication& app);
+void UseDesignLook();
 // For one top-level window: what its controls inherit, whatever the application's look is.
 void GiveDesignLook(QWidget& topLevel);
 
