@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QPalette>
 
-class QApplication;
 class QWidget;
 
 namespace fw {
