@@ -264,16 +264,17 @@ TEST_F(FieldKeys, OnlyAKeyWhosePressTheFieldReceivedActsOnIt) {
   std::vector<String> down, up;
   f.KeyUp = [&](TextField&, const String& k) { up.push_back(k); };
   QWidget* field = f.NativeWidget();
-  auto send = [](QEvent::Type type, QWidget* to, Qt::Key k, bool repeat) {
+  auto send = [](QEvent::Type type, QWidget* to, Qt::Key k, bool repeat, quint64 time) {
     const QString text = k == Qt::Key_B ? "b" : k == Qt::Key_Space ? " " : "";
     QKeyEvent e(type, k, Qt::NoModifier, text, repeat);
+    e.setTimestamp(time);
     QApplication::sendEvent(to, &e);
   };
-  auto press = [&](QWidget* to, Qt::Key k, bool repeat = false) {
-    send(QEvent::KeyPress, to, k, repeat);
+  auto press = [&](QWidget* to, Qt::Key k, bool repeat = false, quint64 time = 0) {
+    send(QEvent::KeyPress, to, k, repeat, time);
   };
-  auto release = [&](QWidget* to, Qt::Key k, bool repeat = false) {
-    send(QEvent::KeyRelease, to, k, repeat);
+  auto release = [&](QWidget* to, Qt::Key k, bool repeat = false, quint64 time = 0) {
+    send(QEvent::KeyRelease, to, k, repeat, time);
   };
   // A message box closed by a key pressed in it: Return and Esc close it as they go down, Space
   // on its button as it comes up.
@@ -297,6 +298,17 @@ TEST_F(FieldKeys, OnlyAKeyWhosePressTheFieldReceivedActsOnIt) {
       press(field, Qt::Key_B, true);
     }
     release(field, Qt::Key_B);
+  };
+  // An X server repeats a key as a release and a press at one instant; on a busy machine the
+  // toolkit hands them on unmarked.
+  auto heldDownUnmarked = [&](QWidget* pressedIn) {
+    press(pressedIn, Qt::Key_B, false, 1000);
+    f.SetFocus();
+    for (quint64 time : {1500, 1540}) {
+      release(field, Qt::Key_B, false, time);
+      press(field, Qt::Key_B, false, time);
+    }
+    release(field, Qt::Key_B, false, 1600);
   };
   bool keyDownOpensABox = false;
 
@@ -351,6 +363,11 @@ TEST_F(FieldKeys, OnlyAKeyWhosePressTheFieldReceivedActsOnIt) {
        {},
        ""},
       {"held down here", [&] { heldDown(field); }, {"b", "b", "b"}, {"b"}, "BBB"},
+      {"held down since it was pressed elsewhere, its repeats unmarked",
+       [&] { heldDownUnmarked(other.NativeWidget()); },
+       {},
+       {},
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,7 +18,8 @@ class ToolkitApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* e) override;
 };
 
-// Whether `receiver` received the first press of the key that `e` repeats or releases.
+// Whether `receiver` received the first press of the key that `e` presses, repeats or releases.
+// A control acts on a key only then.
 bool ReceivedPressOf(const QObject* receiver, const QKeyEvent& e);
 
 }  // namespace fw

@@ -39,7 +39,7 @@ bool LineEdit::event(QEvent* e) {
 void LineEdit::keyPressEvent(QKeyEvent* e) {
   // A key held down since it was pressed elsewhere (in a dialog that its press closed) repeats
   // here without acting.
-  if (e->isAutoRepeat() && !ReceivedPressOf(this, *e)) return;
+  if (!ReceivedPressOf(this, *e)) return;
   const FieldEdit edit = EditOfKey(*e);
   // The text decides, not the key code: a key the toolkit cannot name may still type text, and
   // an input tool may type several characters with one key.
