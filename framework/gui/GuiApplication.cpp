@@ -10,12 +10,13 @@
 #include "gui/detail/Convert.h"
 #include "gui/detail/DesignLook.h"
 #include "gui/detail/DesktopIdentity.h"
+#include "gui/detail/KeyPresses.h"
 #include "gui/detail/KeyStateFilter.h"
 #include "runtime/Runtime.h"
 
 struct GuiApplication::Impl {
   Impl(int& argc, char** argv) : app(argc, argv) {}
-  QApplication app;
+  fw::ToolkitApplication app;
   // The platform's main run loop (the plug-ins' notification sources) runs inside Qt's.
   MainRunLoopBridge runLoop;
 };

@@ -19,6 +19,12 @@ std::set<int> g_down;
 class KeyStateFilter : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* e) override {
+    // Keys released while another program has the keyboard are never seen here: nothing
+    // counts as held once the application loses it.
+    if (e->type() == QEvent::ApplicationDeactivate) {
+      g_down.clear();
+      g_modifiers = {};
+    }
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
         e->type() == QEvent::ShortcutOverride) {
       auto* ke = static_cast<QKeyEvent*>(e);

@@ -11,6 +11,25 @@
 
 namespace {
 fw::LineEdit* Edit(const TextField* f) { return static_cast<fw::LineEdit*>(f->NativeWidget()); }
+
+// A caret or selection set in code may fall between the two halves of a character beyond
+// U+FFFF.  What the user enters replaces whole characters: the selection grows to take in both
+// halves, and the caret moves past the character, so the limit counts what is really there.
+void WholeCharacters(QLineEdit& e) {
+  const QString t = e.text();
+  auto inside = [&t](qsizetype i) {
+    return i > 0 && i < t.size() && t.at(i).isLowSurrogate() && t.at(i - 1).isHighSurrogate();
+  };
+  if (e.hasSelectedText()) {
+    qsizetype start = e.selectionStart(), end = e.selectionEnd();
+    if (!inside(start) && !inside(end)) return;
+    if (inside(start)) --start;
+    if (inside(end)) ++end;
+    e.setSelection(int(start), int(end - start));
+  } else if (inside(e.cursorPosition())) {
+    e.setCursorPosition(e.cursorPosition() + 1);
+  }
+}
 }  // namespace
 
 TextField::TextField(int index) : RectControl(new fw::LineEdit, index) {
@@ -102,6 +121,7 @@ void TextField::Insert(String t) {
   auto* e = Edit(this);
   // insert() itself ignores read-only, as it must for text set in code.
   if (e->isReadOnly()) return;
+  WholeCharacters(*e);
   if (limit_ > 0) {
     // A selection that the text replaces makes room for it.
     int room = limit_ - (Len(Text()) - Len(SelText()));

@@ -8,11 +8,14 @@
 #include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QMetaEnum>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "gui/Dialogs.h"
 #include "gui/PushButton.h"
 #include "gui/TextField.h"
 #include "gui/Window.h"
@@ -247,6 +250,140 @@ TEST_F(FieldKeys, ControlCharactersNeverEnter) {
     SetClipboard(kClipboard);
     enter();
     EXPECT_EQ(f.Text(), "ABCDEFG");
+  }
+}
+
+// A key acts only on the field that received its press.  Its release, wherever the press went
+// (another control, a dialog that the press closed or opened), raises no KeyUp here, and its
+// auto-repeats, once it comes here held down, neither type nor reach KeyDown.
+TEST_F(FieldKeys, OnlyAKeyWhosePressTheFieldReceivedActsOnIt) {
+  TextField& other = *w._AddControl(std::make_unique<TextField>(), "Other");
+  QWidget* top = w.NativeContentArea()->window();
+  QApplication::setActiveWindow(top);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  std::vector<String> down, up;
+  f.KeyUp = [&](TextField&, const String& k) { up.push_back(k); };
+  QWidget* field = f.NativeWidget();
+  auto send = [](QEvent::Type type, QWidget* to, Qt::Key k, bool repeat, quint64 time) {
+    const QString text = k == Qt::Key_B ? "b" : k == Qt::Key_Space ? " " : "";
+    QKeyEvent e(type, k, Qt::NoModifier, text, repeat);
+    e.setTimestamp(time);
+    QApplication::sendEvent(to, &e);
+  };
+  auto press = [&](QWidget* to, Qt::Key k, bool repeat = false, quint64 time = 0) {
+    send(QEvent::KeyPress, to, k, repeat, time);
+  };
+  auto release = [&](QWidget* to, Qt::Key k, bool repeat = false, quint64 time = 0) {
+    send(QEvent::KeyRelease, to, k, repeat, time);
+  };
+  // A message box closed by a key pressed in it: Return and Esc close it as they go down, Space
+  // on its button as it comes up.
+  auto closedByItsKey = [&](Qt::Key k) {
+    QTimer::singleShot(0, [&, k] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QWidget* to = box;
+      if (k == Qt::Key_Space) to = box->findChild<QPushButton*>();
+      ASSERT_NE(to, nullptr);
+      press(to, k);
+      if (k == Qt::Key_Space) release(to, k);
+    });
+    MsgBox("Load file failed! Invalid or corrupted file!");
+  };
+  auto heldDown = [&](QWidget* pressedIn) {
+    press(pressedIn, Qt::Key_B);
+    f.SetFocus();
+    for (int i = 0; i < 2; ++i) {
+      release(field, Qt::Key_B, true);
+      press(field, Qt::Key_B, true);
+    }
+    release(field, Qt::Key_B);
+  };
+  // An X server repeats a key as a release and a press at one instant; on a busy machine the
+  // toolkit hands them on unmarked.
+  auto heldDownUnmarked = [&](QWidget* pressedIn) {
+    press(pressedIn, Qt::Key_B, false, 1000);
+    f.SetFocus();
+    for (quint64 time : {1500, 1540}) {
+      release(field, Qt::Key_B, false, time);
+      press(field, Qt::Key_B, false, time);
+    }
+    release(field, Qt::Key_B, false, 1600);
+  };
+  bool keyDownOpensABox = false;
+
+  const struct {
+    const char* name;
+    std::function<void()> keys;
+    std::vector<String> down, up;
+    const char* text;
+  } cases[] = {
+      {"pressed and released here",
+       [&] {
+         press(field, Qt::Key_B);
+         release(field, Qt::Key_B);
+       },
+       {"b"},
+       {"b"},
+       "B"},
+      {"pressed in another field",
+       [&] {
+         press(other.NativeWidget(), Qt::Key_Return);
+         f.SetFocus();
+         release(field, Qt::Key_Return);
+       },
+       {},
+       {},
+       ""},
+      {"pressed in a message box that it closed",
+       [&] {
+         for (Qt::Key k : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
+           closedByItsKey(k);
+           f.SetFocus();
+           release(field, k);
+         }
+       },
+       {},
+       {},
+       ""},
+      {"pressed here, then again in the message box that its press opened",
+       [&] {
+         keyDownOpensABox = true;
+         press(field, Qt::Key_Return);
+         keyDownOpensABox = false;
+         f.SetFocus();
+         release(field, Qt::Key_Return);
+       },
+       {"\r"},
+       {},
+       ""},
+      {"held down since it was pressed elsewhere",
+       [&] { heldDown(other.NativeWidget()); },
+       {},
+       {},
+       ""},
+      {"held down here", [&] { heldDown(field); }, {"b", "b", "b"}, {"b"}, "BBB"},
+      {"held down since it was pressed elsewhere, its repeats unmarked",
+       [&] { heldDownUnmarked(other.NativeWidget()); },
+       {},
+       {},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset("", 0);
+    f.SetFocus();
+    down.clear();
+    up.clear();
+    f.KeyDown = [&](TextField&, const String& k) {
+      down.push_back(k);
+      if (keyDownOpensABox) closedByItsKey(Qt::Key_Return);
+      return keyDownOpensABox;
+    };
+    c.keys();
+    EXPECT_EQ(down, c.down);
+    EXPECT_EQ(up, c.up);
+    EXPECT_EQ(f.Text(), c.text);
   }
 }
 

@@ -264,4 +264,66 @@ TEST_F(RowKeys, PastedControlCharactersNeverEnterAndTakeNoRoom) {
   EXPECT_EQ(ClipboardText(), tabbed);
 }
 
+// Some layouts and input tools send a key whose code the toolkit does not know (0, or its
+// "unknown" code) with the text it types, or commit text through the input method.  The text
+// decides: each character of it meets the alphabet and the limit as a typed key does, and the
+// limit counts characters even where a selection or the caret falls inside a character beyond
+// U+FFFF (set in code).
+TEST_F(RowKeys, TheTextOfAKeyDecidesWhateverItsCode) {
+  auto U = [](const char* utf8) { return QString::fromUtf8(utf8); };
+  auto KeyWithText = [&](int code, const QString& text) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent e(type, code, Qt::NoModifier, text);
+      QApplication::sendEvent(Edit(0), &e);
+    }
+  };
+  const String smile = "\xF0\x9F\x98\x80";  // U+1F600, two UTF-16 units
+  const struct {
+    const char* name;
+    int effect, font;
+    String text;
+    int selStart, selLength;  // in UTF-16 units, as the toolkit counts
+    QString typed;
+    String after, errorLine;
+  } cases[] = {
+      {"a letter", kScroll, kSmall, "", 0, 0, U("a"), "A", ""},
+      {"a letter outside ASCII", kScroll, kSmall, "", 0, 0, U("\xC3\xBF"), "",
+       "The key, '\xC3\xBF', is not supported!"},
+      {"an emoji", kScroll, kSmall, "", 0, 0, U("\xF0\x9F\x98\x80"), "",
+       "The key, '" + smile + "', is not supported!"},
+      {"several characters at once", kHold, kBig, "", 0, 0, U("ab[cde"), "ABCD",
+       "Max length reached! Only 4 characters allowed!"},
+      {"a selection that splits a character", kHold, kBig, "AB" + smile, 3, 1, U("cde"), "ABCD",
+       "Max length reached! Only 4 characters allowed!"},
+      {"a selection of half a character", kHold, kBig, "AB" + smile, 2, 1, U("cde"), "ABCD",
+       "Max length reached! Only 4 characters allowed!"},
+      {"half a character alone", kScroll, kSmall, "", 0, 0, QString(QChar(0xD83D)), "",
+       "The key, '\xEF\xBF\xBD', is not supported!"},
+      {"the caret inside a character", kHold, kBig, "AB" + smile, 3, 0, U("cde"),
+       "AB" + smile + "C", "Max length reached! Only 4 characters allowed!"},
+  };
+  const std::pair<const char*, std::function<void(const QString&)>> ways[] = {
+      {"key code 0", [&](const QString& t) { KeyWithText(0, t); }},
+      {"unknown key code", [&](const QString& t) { KeyWithText(Qt::Key_unknown, t); }},
+      {"input method",
+       [&](const QString& t) {
+         QInputMethodEvent e;
+         e.setCommitString(t);
+         QApplication::sendEvent(Edit(0), &e);
+       }},
+  };
+  for (const auto& [way, enter] : ways) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + way);
+      SetRow(0, {.text = "", .effect = c.effect, .font = c.font, .state = 0});
+      w.Txt_Msg(0).SetText(c.text);
+      Select(0, c.selStart, c.selLength);
+      enter(c.typed);
+      EXPECT_EQ(Text(0), c.after);
+      EXPECT_EQ(ErrorLine(), c.errorLine);
+      EXPECT_EQ(w.Chk_Msg(0).State(), c.after.empty() ? 0 : 1);  // the release is the row's
+    }
+  }
+}
+
 }  // namespace

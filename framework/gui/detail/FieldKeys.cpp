@@ -26,7 +26,6 @@ bool IsModifierOrLock(int key) {
     case Qt::Key_CapsLock:
     case Qt::Key_NumLock:
     case Qt::Key_ScrollLock:
-    case Qt::Key_unknown:
       return true;
     default:
       return false;
@@ -130,6 +129,9 @@ String KeyText(const QKeyEvent& e) {
   if (CommandHeld(e.modifiers()) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
     return Chr(uint32_t('a' + (e.key() - Qt::Key_A)));
   if (!e.text().isEmpty()) return S(e.text());
+  // A key the toolkit cannot name and that gives no text (a dead key, a level shift) is no key
+  // of its own, like a modifier.
+  if (e.key() == 0 || e.key() == Qt::Key_unknown) return {};
   return S(QKeySequence(e.key()).toString(QKeySequence::PortableText));
 }
 

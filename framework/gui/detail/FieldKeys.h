@@ -12,8 +12,9 @@ namespace fw {
 
 // The key as the program names it: a typed character as itself, the keys of runtime/KeyCodes.h as
 // their control character, and any other key that gives no character as the toolkit's name
-// for it ("F1", "Print").  Empty for a modifier or lock key pressed alone: the program sees it
-// only as held (Keyboard), never as a key of its own.
+// for it ("F1", "Print").  The text decides, whatever the key code: a key the toolkit does not
+// know is named by the text it carries.  Empty for a modifier or lock key pressed alone (the
+// program sees it only as held, through Keyboard) and for an unknown key that carries no text.
 String KeyText(const QKeyEvent& e);
 
 enum class FieldEdit {

@@ -12,7 +12,9 @@
 #include "gui/detail/Convert.h"
 #include "gui/detail/Dispatch.h"
 #include "gui/detail/FieldKeys.h"
+#include "gui/detail/KeyPresses.h"
 #include "gui/detail/MenuBuilder.h"
+#include "runtime/ControlCharacters.h"
 
 namespace fw {
 
@@ -35,6 +37,16 @@ bool LineEdit::event(QEvent* e) {
 }
 
 void LineEdit::keyPressEvent(QKeyEvent* e) {
+  // A key held down since it was pressed elsewhere (in a dialog that its press closed) repeats
+  // here without acting.
+  if (!ReceivedPressOf(this, *e)) return;
+  const FieldEdit edit = EditOfKey(*e);
+  // The text decides, not the key code: a key the toolkit cannot name may still type text, and
+  // an input tool may type several characters with one key.
+  if (edit == FieldEdit::Type) {
+    TypeCharacters(S(e->text()), false);
+    return;
+  }
   const String key = KeyText(*e);
   bool swallow = false;
   if (owner_->KeyDown && !key.empty()) {
@@ -49,9 +61,8 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
     }
     return;
   }
-  switch (EditOfKey(*e)) {
+  switch (edit) {
     case FieldEdit::Type:
-      owner_->EnterText(S(e->text()));
       break;
     case FieldEdit::Paste:
       owner_->Paste();
@@ -99,9 +110,24 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
 
 void LineEdit::keyReleaseEvent(QKeyEvent* e) {
   QLineEdit::keyReleaseEvent(e);
+  // Only the last release, and only of a key pressed here.
+  if (e->isAutoRepeat() || !ReceivedPressOf(this, *e)) return;
   String key = KeyText(*e);
-  if (owner_->KeyUp && !key.empty() && !e->isAutoRepeat())
-    Dispatch([&] { owner_->KeyUp(*owner_, key); });
+  if (owner_->KeyUp && !key.empty()) Dispatch([&] { owner_->KeyUp(*owner_, key); });
+}
+
+bool LineEdit::TypeCharacters(const String& text, bool keyUp) {
+  for (uint32_t c : CodePoints(text)) {
+    const String key = Chr(c);
+    // Control characters never enter, and a key of its own names them.
+    if (IsControlCharacter(c)) continue;
+    bool swallow = false;
+    if (owner_->KeyDown && !Dispatch([&] { swallow = owner_->KeyDown(*owner_, key); }))
+      return false;
+    if (!swallow) owner_->EnterText(key);
+    if (keyUp && owner_->KeyUp && !Dispatch([&] { owner_->KeyUp(*owner_, key); })) return false;
+  }
+  return true;
 }
 
 void LineEdit::mousePressEvent(QMouseEvent* e) {
@@ -125,13 +151,7 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* e) {
   // KeyUp like a key, so that it meets the same rules; the composition itself is not shown.
   e->accept();
   if (isReadOnly()) return;
-  for (uint32_t c : CodePoints(S(e->commitString()))) {
-    const String key = Chr(c);
-    bool swallow = false;
-    if (owner_->KeyDown && !Dispatch([&] { swallow = owner_->KeyDown(*owner_, key); })) return;
-    if (!swallow) owner_->EnterText(key);
-    if (owner_->KeyUp && !Dispatch([&] { owner_->KeyUp(*owner_, key); })) return;
-  }
+  TypeCharacters(S(e->commitString()), true);
 }
 
 void LineEdit::dragEnterEvent(QDragEnterEvent* e) { e->ignore(); }

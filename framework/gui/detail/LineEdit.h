@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include "runtime/Strings.h"
+
 class TextField;
 
 namespace fw {
@@ -25,6 +27,10 @@ class LineEdit : public QLineEdit {
   void inputMethodEvent(QInputMethodEvent* e) override;
 
  private:
+  // Each character of typed or composed text, one at a time through KeyDown and then the mask
+  // and the limit; with `keyUp`, through KeyUp as well.  False when a handler failed.
+  bool TypeCharacters(const String& text, bool keyUp);
+
   TextField* owner_ = nullptr;
 };
 
