@@ -174,21 +174,17 @@ TEST_F(PluginFolder, EachTamperingIsRefusedWithItsReason) {
   }
 }
 
-// A file that no one but its owner can change is still refused when its owner is neither root
-// nor the owner of the program.
+// A file or folder that no one but its owner can change is still refused when its owner is
+// neither root nor the owner of the program.  Root gives the plug-in to another user; another
+// user is told that the program's owner is someone else, so its own folder is foreign.
 TEST_F(PluginFolder, AnotherUsersPluginIsRefused) {
-  uid_t programOwner = ::geteuid() + 1;
+  const std::string foreign = "is owned by a user who is neither root nor the owner of the program";
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown((folder_ / "p.so").c_str(), 65534, 65534), 0);
-    programOwner = 0;
+    EXPECT_EQ(Check(0).refusal, foreign);
+  } else {
+    EXPECT_EQ(Check(::geteuid() + 1).refusal, "its folder " + foreign);
   }
-  EXPECT_EQ(Check(programOwner).refusal,
-            "is owned by a user who is neither root nor the owner of the program");
-  EXPECT_EQ(rt::CheckPluginFile(folder_, "p.so", ::geteuid() + 1).refusal,
-            ::geteuid() == 0 ? std::string("is owned by a user who is neither root nor the owner "
-                                           "of the program")
-                             : std::string("its folder is owned by a user who is neither root "
-                                           "nor the owner of the program"));
 }
 
 // A sound plug-in padded past the bound, beside the digest of the padded file, is refused from
