@@ -2,9 +2,9 @@
 // plug-in and its digest are opened inside it, never through a symbolic link; the plug-in is
 // read whole through one descriptor, so that its digest and its structure are judged on the same
 // bytes, and that descriptor is kept, so that the loader maps the very file that was checked.
-// The folders above the plug-in folder are not examined: one who may write there can only put
-// a folder of their own in its place, which is refused as theirs, and /tmp, where tests keep
-// their plug-in folders, is writable by anyone.
+// The folders above the plug-in folder are not examined: one who may write there can put in the
+// plug-in folder's place only a folder they own, which is refused as theirs, or one that root
+// or the program's owner made and they may move, whose plug-ins are then checked as any other.
 #pragma once
 
 #include <sys/types.h>
