@@ -8,6 +8,12 @@
 # folder.  Our one shared library lives in the program's own library folder (TDE_LIB_DIR), never
 # in the system's, so nothing but our files finds it.
 #
+# The run path is written as DT_RPATH, not as the newer DT_RUNPATH: the loader searches a
+# DT_RUNPATH only after LD_LIBRARY_PATH, so an environment whose library path holds an empty
+# element (":/x") would have our library taken from the current folder.  A DT_RPATH is searched
+# first, for the program's own dependencies and for those of the plug-ins it loads; the system's
+# libraries still follow the environment's path.
+#
 # tde_run_paths() is called once, after every folder has joined the build.
 function(tde_run_paths)
   tde_collect_targets(targets ${PROJECT_SOURCE_DIR})
@@ -31,6 +37,7 @@ function(tde_run_paths)
       set(path "$ORIGIN/${way}")
     endif()
     set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${path}")
+    target_link_options(${target} PRIVATE LINKER:--disable-new-dtags)
   endforeach()
 endfunction()
 

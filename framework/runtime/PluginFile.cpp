@@ -2,18 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "runtime/PluginAccess.h"
 #include "runtime/PluginDigest.h"
 #include "runtime/PluginImage.h"
-#include "tde/UniqueFd.h"
 
 namespace rt {
 namespace {
@@ -33,11 +35,6 @@ FileIdentity IdentityOf(const struct stat& st) {
           st.st_ctim.tv_nsec};
 }
 
-struct WholeFile {
-  std::vector<std::byte> bytes;
-  FileIdentity identity;
-};
-
 // Reads exactly `size` bytes; false at an early end of the file or an error.
 bool ReadExactly(int fd, std::span<std::byte> into) {
   size_t got = 0;
@@ -50,48 +47,146 @@ bool ReadExactly(int fd, std::span<std::byte> into) {
   return true;
 }
 
-// The whole of a regular file of at most `limit` bytes, read through one descriptor.  nullopt
-// when the path names something else (a folder, a pipe that would block the read), a larger
-// file, one that cannot be read, or one that changed while it was read.
-std::optional<WholeFile> ReadWholeFile(const std::string& path, off_t limit) {
-  const tde::UniqueFd owned(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!owned) return std::nullopt;
-  const int fd = owned.get();
-  std::optional<WholeFile> file;
-  struct stat before, after;
-  if (::fstat(fd, &before) == 0 && S_ISREG(before.st_mode) && before.st_size <= limit) {
-    try {
-      file.emplace(WholeFile{std::vector<std::byte>(static_cast<size_t>(before.st_size)),
-                             IdentityOf(before)});
-    } catch (const std::bad_alloc&) {
-      // Refused like a file too large, rather than ending start-up.
-    }
-    if (file && !(ReadExactly(fd, file->bytes) && ::fstat(fd, &after) == 0 &&
-                  IdentityOf(after) == file->identity))
-      file.reset();
-  }
-  return file;
-}
-
 std::string_view AsText(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-}  // namespace
-
-std::optional<FileIdentity> CheckedPluginFile(const std::string& path) {
-  const std::optional<WholeFile> digest = ReadWholeFile(path + ".sha256", kLargestDigestFile);
-  if (!digest) return std::nullopt;
-  const std::optional<WholeFile> plugin = ReadWholeFile(path, kLargestPluginFile);
-  if (!plugin || !MatchesRecordedDigest(plugin->bytes, AsText(digest->bytes)) ||
-      CheckPluginImage(plugin->bytes) != PluginImageFault::kNone)
-    return std::nullopt;
-  return plugin->identity;
+// Why someone besides root and the program's owner could change the open file or folder; empty
+// when no one can.
+std::string ForeignWriterOf(int fd, const struct stat& st, uid_t programOwner) {
+  FileAccess access{st.st_uid, st.st_gid, st.st_mode, false};
+  if (st.st_mode & S_IWGRP) {
+    // With an access list the group bits are its mask: a named user may hold the write right.
+    const ssize_t list = ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0);
+    access.accessList = list > 0 || (list < 0 && errno != ENODATA && errno != ENOTSUP);
+  }
+  const bool alone =
+      (st.st_mode & S_IWGRP) && !access.accessList && GroupIsUserAlone(st.st_gid, st.st_uid);
+  return Describe(WhoElseCanChange(access, programOwner, alone));
 }
 
-bool StillNames(const std::string& path, const FileIdentity& identity) {
-  struct stat now;
-  return ::stat(path.c_str(), &now) == 0 && IdentityOf(now) == identity;
+std::string Failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// A file of the folder, opened for reading and checked to be a regular file that only root and
+// the program's owner can change; an empty descriptor and the reason otherwise.
+struct OpenedFile {
+  tde::UniqueFd fd;
+  struct stat st {};
+  std::string refusal;
+};
+OpenedFile OpenInFolder(int folder, const std::string& name, uid_t programOwner) {
+  OpenedFile f;
+  // O_NOFOLLOW: a link is refused, not followed out of the folder; O_NONBLOCK: a pipe planted
+  // under the name does not hold up start-up.
+  f.fd = tde::UniqueFd(
+      ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+  if (!f.fd) {
+    f.refusal =
+        errno == ELOOP ? "is a symbolic link, not a regular file" : Failed("cannot be opened");
+    return f;
+  }
+  if (::fstat(f.fd.get(), &f.st) != 0) {
+    f.refusal = Failed("cannot be examined");
+  } else if (!S_ISREG(f.st.st_mode)) {
+    f.refusal = "is not a regular file";
+  } else {
+    f.refusal = ForeignWriterOf(f.fd.get(), f.st, programOwner);
+  }
+  if (!f.refusal.empty()) f.fd = tde::UniqueFd();
+  return f;
+}
+
+// The whole of an opened file of at most `limit` bytes; the reason when it is larger, cannot be
+// read or changed while it was read.
+std::string ReadWhole(const OpenedFile& f, off_t limit, std::vector<std::byte>& bytes) {
+  if (f.st.st_size > limit)
+    return "is larger than any plug-in (" + std::to_string(f.st.st_size) + " bytes)";
+  try {
+    bytes.resize(static_cast<size_t>(f.st.st_size));
+  } catch (const std::bad_alloc&) {
+    return "does not fit in memory";
+  }
+  struct stat after;
+  if (!ReadExactly(f.fd.get(), bytes) || ::fstat(f.fd.get(), &after) != 0 ||
+      IdentityOf(after) != IdentityOf(f.st))
+    return "changed while it was read, or cannot be read";
+  return {};
+}
+
+const char* Describe(PluginImageFault fault) {
+  switch (fault) {
+    case PluginImageFault::kNone:
+      return "";
+    case PluginImageFault::kTooShort:
+      return "shorter than its file header";
+    case PluginImageFault::kNotElf:
+      return "no ELF file";
+    case PluginImageFault::kOtherClass:
+      return "of the other word size";
+    case PluginImageFault::kOtherByteOrder:
+      return "of the other byte order";
+    case PluginImageFault::kOtherVersion:
+      return "of an unknown ELF version";
+    case PluginImageFault::kNotSharedObject:
+      return "no shared object";
+    case PluginImageFault::kOtherMachine:
+      return "built for another processor";
+    case PluginImageFault::kBadProgramHeaders:
+      return "its program headers are damaged";
+    case PluginImageFault::kNoLoadableSegment:
+      return "it has nothing to map";
+    case PluginImageFault::kSegmentPastEnd:
+      return "it is cut short";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOf(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  return IdentityOf(st);
+}
+
+PluginFileCheck CheckPluginFile(const std::filesystem::path& folderPath, const std::string& name,
+                                uid_t programOwner) {
+  PluginFileCheck check;
+  auto refuse = [&](std::string reason) {
+    check.refusal = std::move(reason);
+    return std::move(check);
+  };
+  const tde::UniqueFd folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat folderStatus;
+  if (!folder || ::fstat(folder.get(), &folderStatus) != 0)
+    return refuse(Failed("its folder cannot be opened"));
+  if (const std::string writer = ForeignWriterOf(folder.get(), folderStatus, programOwner);
+      !writer.empty())
+    return refuse("its folder " + writer);
+
+  OpenedFile plugin = OpenInFolder(folder.get(), name, programOwner);
+  if (!plugin.fd) return refuse(plugin.refusal);
+  const OpenedFile digestFile = OpenInFolder(folder.get(), name + ".sha256", programOwner);
+  if (!digestFile.fd) return refuse("its digest file " + digestFile.refusal);
+
+  std::vector<std::byte> digest;
+  if (std::string fault = ReadWhole(digestFile, kLargestDigestFile, digest); !fault.empty())
+    return refuse("its digest file " + fault);
+  if (!RecordedDigest(AsText(digest))) return refuse("its digest file records no digest");
+  std::vector<std::byte> bytes;
+  if (std::string fault = ReadWhole(plugin, kLargestPluginFile, bytes); !fault.empty())
+    return refuse(std::move(fault));
+  if (!MatchesRecordedDigest(bytes, AsText(digest)))
+    return refuse("its bytes differ from the digest the build recorded");
+  if (const PluginImageFault fault = CheckPluginImage(bytes); fault != PluginImageFault::kNone)
+    return refuse(std::string("is not a loadable image: ") + Describe(fault));
+  check.plugin.emplace(CheckedPlugin{std::move(plugin.fd), IdentityOf(plugin.st)});
+  return check;
+}
+
+uid_t ProgramOwner() {
+  struct stat st;
+  return ::stat("/proc/self/exe", &st) == 0 ? st.st_uid : 0;
 }
 
 }  // namespace rt

@@ -1,15 +1,19 @@
 #include "runtime/PluginHost.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <iostream>
 #include <map>
 
 #include "runtime/PluginClasses.h"
 #include "runtime/PluginFile.h"
 #include "runtime/Runtime.h"
 #include "runtime/RuntimeClasses.h"
+#include "tde/UniqueFd.h"
 #include "tde/UniqueHandle.h"
 
 namespace rt {
@@ -18,7 +22,13 @@ namespace {
 struct HostState {
   int depth = 0;
   std::exception_ptr pending;
-  std::map<std::string, void*> loaded;  // absolute path to library handle, never closed
+  // By the plug-in's path: the library and the descriptor it was mapped from, never closed.
+  struct Loaded {
+    void* library;
+    tde::UniqueFd fd;
+  };
+  std::map<std::string, Loaded> loaded;
+  std::function<void(const std::string&)> betweenCheckAndLoad;
   std::deque<PluginEntrypointsTable> tables;
 };
 
@@ -62,22 +72,36 @@ bool RuntimeLoadPlugin(std::string_view fileName) {
 
   auto& s = State();
   if (s.loaded.count(path)) return true;
-  // The plug-ins are ours, and a file damaged inside can keep a sound structure and still
-  // crash the loader: only a file whose bytes are the ones the build made, by the digest it
-  // recorded beside it, is loaded; any other is skipped like a missing one.  The loader is
-  // then handed the path, not the checked descriptor, since the path keeps the library's name,
-  // which its $ORIGIN run path and the debuggers' symbol lookup rely on.  The folder is the
-  // program's own, written only by whoever installs the program; that the path still names the
-  // checked file, unchanged, is confirmed just before the load, so an update of the folder
-  // while the file was read and hashed is not loaded unchecked.
-  const std::optional<FileIdentity> checked = CheckedPluginFile(path);
-  if (!checked || !StillNames(path, *checked)) return false;
-  OpenedLibrary lib(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
-  if (!lib) return false;
+  // Without a word the user sees only an adapter that is never detected.
+  auto refuse = [&](const std::string& reason) {
+    std::cerr << "Plug-in " << path << " not loaded: " << reason << std::endl;
+    return false;
+  };
+  // Only a plug-in as the build made and the installer put it is loaded: its bytes match the
+  // digest the build recorded, and no one but root and the program's owner can change the file,
+  // its digest or its folder (PluginFile.h).
+  PluginFileCheck check = CheckPluginFile(folder, name, ProgramOwner());
+  if (!check.plugin) return refuse(check.refusal);
+  if (s.betweenCheckAndLoad) s.betweenCheckAndLoad(path);
+  // The loader is handed the checked descriptor, not the path: a file put in the path's place
+  // meanwhile is never mapped, and a write into the checked file shows in its identity.  The
+  // name keeps the process id rather than "self", so that a debugger or a symboliser in another
+  // process reads the same file through it; the descriptor stays open while the library is
+  // mapped.  $ORIGIN of the library then names a folder of /proc, which holds no library: our
+  // own library is found through the program's run path (cmake/RunPaths.cmake).
+  const int fd = check.plugin->fd.get();
+  if (IdentityOf(fd) != check.plugin->identity) return refuse("it changed after it was checked");
+  const std::string fdPath = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+  OpenedLibrary lib(::dlopen(fdPath.c_str(), RTLD_NOW | RTLD_LOCAL));
+  if (!lib) {
+    const char* error = ::dlerror();
+    return refuse(std::string("is not a loadable image: ") +
+                  (error ? error : "the loader refused it"));
+  }
   using Main = void (*)(PluginFunction(*)(const char*));
   auto main = reinterpret_cast<Main>(::dlsym(lib.get(), "REALPluginMain"));
-  if (!main) return false;
-  s.loaded[path] = lib.Detach();  // a plug-in that has started stays for the process's life
+  if (!main) return refuse("is not a loadable image: it has no REALPluginMain");
+  s.loaded.emplace(path, HostState::Loaded{lib.Detach(), std::move(check.plugin->fd)});
   try {
     PluginCall([&] { main(&PluginResolve); });
   } catch (...) {
@@ -85,6 +109,12 @@ bool RuntimeLoadPlugin(std::string_view fileName) {
   }
   return true;
 }
+
+namespace detail {
+void SetBetweenCheckAndLoad(std::function<void(const std::string& path)> hook) {
+  State().betweenCheckAndLoad = std::move(hook);
+}
+}  // namespace detail
 
 PluginEntrypointsTable& RuntimeAllocatePluginEntrypointsTable(size_t count) {
   return State().tables.emplace_back(count, nullptr);

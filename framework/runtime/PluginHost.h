@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,9 +33,12 @@ using PluginEntrypointsTable = std::vector<PluginFunction>;
 void RuntimeInitExternalClasses();
 // Loads a plug-in library from PluginFolder() and runs its REALPluginMain.  The name is a bare
 // file name; "usbtree.dylib" loads "usbtree.so".  Never searches the current folder or the
-// library path.  Loads only a file whose bytes match the digest that the build recorded beside
-// it (NAME.so.sha256) and that the loader can map; any other is refused as a missing one is.
-// Returns whether the library was loaded (again true for one already loaded).
+// library path.  Loads only a plug-in as installed: a regular file of the folder whose bytes
+// match the digest that the build recorded beside it (NAME.so.sha256), that the loader can map,
+// and that no one but root and the program's owner can change, nor its digest or folder
+// (PluginFile.h); the loader maps the very file that was checked.  A plug-in that is refused, or
+// missing, is named with the reason in one line on standard error.  Returns whether the library
+// was loaded (again true for one already loaded).
 bool RuntimeLoadPlugin(std::string_view fileName);
 // A table of count entries, owned by the runtime for the life of the process.
 PluginEntrypointsTable& RuntimeAllocatePluginEntrypointsTable(size_t count);
@@ -100,6 +104,9 @@ bool HasPendingPluginException();
 void ThrowPendingPluginException();
 
 namespace detail {
+// Tests: runs with the plug-in's path after its file was checked, before the loader maps it.
+void SetBetweenCheckAndLoad(std::function<void(const std::string& path)> hook);
+
 // Runs the body of a host callback that plug-in code called, which no C++ exception may
 // unwind: a failure becomes the pending exception and the callback gives fallback.
 template <class R, class F>

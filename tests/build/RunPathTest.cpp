@@ -128,6 +128,7 @@ std::set<std::string> CheckEveryElfUnder(const fs::path& root) {
     auto paths = ReadRunPaths(entry.path());
     if (!paths) continue;
     seen.insert(entry.path().filename().string());
+    EXPECT_TRUE(paths->runpath.empty()) << entry.path() << " has a DT_RUNPATH";
     for (const auto* list : {&paths->rpath, &paths->runpath})
       for (const auto& e : *list)
         EXPECT_TRUE(IsFixedRunPathElement(e))
@@ -161,13 +162,16 @@ TEST(RunPath, AnElementIsFixedWhenAbsoluteOrFromTheFilesOwnFolder) {
   EXPECT_EQ(SplitRunPath("/a"), (std::vector<std::string>{"/a"}));
 }
 
+// The run path is a DT_RPATH, which the loader searches before LD_LIBRARY_PATH: a DT_RUNPATH
+// comes after it, so an empty element there (":/x") would find our library in the current
+// folder.
 TEST(RunPath, TheProgramFindsItsLibraryInItsOwnLibraryFolder) {
   auto paths = ReadRunPaths(TDE_SIGNEDITOR);
   ASSERT_TRUE(paths);
-  EXPECT_TRUE(paths->rpath.empty());
-  ASSERT_EQ(paths->runpath.size(), 1u);
+  EXPECT_TRUE(paths->runpath.empty());
+  ASSERT_EQ(paths->rpath.size(), 1u);
   const fs::path stage = fs::path(TDE_SIGNEDITOR).parent_path().parent_path();
-  EXPECT_EQ(Resolve(paths->runpath[0], fs::path(TDE_SIGNEDITOR).parent_path()),
+  EXPECT_EQ(Resolve(paths->rpath[0], fs::path(TDE_SIGNEDITOR).parent_path()),
             (stage / TDE_LIB_SUBDIR).lexically_normal());
   EXPECT_FALSE(ReadRunPaths(TDE_BUILD_DIR "/CMakeCache.txt")) << "a text file is no ELF file";
 }
@@ -197,8 +201,9 @@ TEST(RunPath, EveryElfFileOfTheInstallationIsFixed) {
         prefix.path() / TDE_PLUGIN_SUBDIR / "usbnotify.so"}) {
     auto paths = ReadRunPaths(file);
     ASSERT_TRUE(paths) << file;
-    ASSERT_EQ(paths->runpath.size(), 1u) << file;
-    EXPECT_EQ(Resolve(paths->runpath[0], file.parent_path()), ownLibs) << file;
+    EXPECT_TRUE(paths->runpath.empty()) << file;
+    ASSERT_EQ(paths->rpath.size(), 1u) << file;
+    EXPECT_EQ(Resolve(paths->rpath[0], file.parent_path()), ownLibs) << file;
   }
 
   std::vector<std::string> files = {"share/applications/tarrowick-display-editor.desktop",

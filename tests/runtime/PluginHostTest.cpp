@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -166,12 +168,55 @@ TEST_F(PluginHost, OnlyTheLibraryTheBuildMadeIsLoaded) {
   std::ofstream(folder / "digestpipe.so", std::ios::binary) << whole;
   ASSERT_EQ(::mkfifo((folder / "digestpipe.so.sha256").c_str(), 0600), 0);
 
-  for (const auto& row : rows)
-    EXPECT_FALSE(rt::RuntimeLoadPlugin(std::string(row.name) + ".dylib")) << row.name;
-  for (const char* name : {"folder", "pipe", "nodigest", "baddigest", "digestpipe"})
-    EXPECT_FALSE(rt::RuntimeLoadPlugin(std::string(name) + ".dylib")) << name;
-  for (const char* name : {"zeroedpages", "otherbuild", "nodigest"})
-    EXPECT_FALSE(::dlopen((folder / (std::string(name) + ".so")).c_str(), RTLD_NOLOAD)) << name;
+  std::vector<std::string> names = {"folder", "pipe", "nodigest", "baddigest", "digestpipe"};
+  for (const auto& row : rows) names.push_back(row.name);
+  for (const std::string& name : names) {
+    // Each refusal is one line on standard error that names the file.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(rt::RuntimeLoadPlugin(name + ".dylib")) << name;
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string prefix = "Plug-in " + (folder / (name + ".so")).string() + " not loaded: ";
+    EXPECT_TRUE(said.starts_with(prefix)) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_FALSE(IsMapped(folder / (name + ".so"))) << name;
+  }
+}
+
+// A plug-in file replaced, or written into, after it was checked and before the loader maps
+// it is refused: the loader never maps bytes that were not checked.
+TEST_F(PluginHost, APluginChangedBetweenCheckAndLoadIsRefused) {
+  const std::string other = ReadBytes(TDE_TEST_PLUGIN_DIR "/oldwidget.so");
+  ScratchPluginFolder folder;
+  const struct {
+    const char* what;
+    std::function<void(const std::string& path)> change;
+  } rows[] = {
+      {"another plug-in renamed into its place",
+       [&](const std::string& path) {
+         std::ofstream(path + ".new", std::ios::binary) << other;
+         std::filesystem::rename(path + ".new", path);
+       }},
+      {"written into",
+       [](const std::string& path) {
+         std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(0x200);
+         f << 'X';
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    // The other plug-in with its own digest: were its path loaded, it would pass.
+    std::ofstream(folder / "swapped.so", std::ios::binary) << other;
+    folder.WriteDigest("swapped", ReadBytes(TDE_TEST_PLUGIN_DIR "/oldwidget.so.sha256"));
+    rt::detail::SetBetweenCheckAndLoad(row.change);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(rt::RuntimeLoadPlugin("swapped.dylib"));
+    rt::detail::SetBetweenCheckAndLoad(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Plug-in " + (folder / "swapped.so").string() +
+                  " not loaded: it changed after it was checked\n");
+    EXPECT_FALSE(IsMapped(folder / "swapped.so"));
+  }
 }
 
 // A library with the build's digest that is no plug-in, having no entry point, is refused
@@ -189,8 +234,12 @@ TEST_F(PluginHost, ALibraryWithoutAnEntryPointIsClosedAgain) {
   std::ofstream(folder / "noentry.so", std::ios::binary) << bytes;
   folder.WriteDigest("noentry", rt::Sha256Hex(std::as_bytes(std::span(bytes))) + "  noentry.so\n");
 
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(rt::RuntimeLoadPlugin("noentry.dylib"));
-  EXPECT_FALSE(::dlopen((folder / "noentry.so").c_str(), RTLD_NOLOAD | RTLD_NOW));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Plug-in " + (folder / "noentry.so").string() +
+                " not loaded: is not a loadable image: it has no REALPluginMain\n");
+  EXPECT_FALSE(IsMapped(folder / "noentry.so"));
 }
 
 // A file far larger than any plug-in is refused without being read, and without an exception.

@@ -2,9 +2,13 @@
 
 #include <elf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 std::vector<std::string> DefinedDynamicSymbols(const std::string& library) {
   std::vector<std::string> names;
@@ -33,4 +37,22 @@ size_t DynamicSectionOffset(const std::string& file) {
     if (segment.p_type == PT_DYNAMIC) return segment.p_offset;
   }
   return 0;
+}
+
+bool IsMapped(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  std::ifstream maps("/proc/self/maps");
+  // address perms offset major:minor inode [path]
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream in(line);
+    std::string address, perms, offset, device;
+    unsigned long inode = 0;
+    if (!(in >> address >> perms >> offset >> device >> inode) || inode != st.st_ino) continue;
+    unsigned major = 0, minor = 0;
+    if (std::sscanf(device.c_str(), "%x:%x", &major, &minor) == 2 && major == ::major(st.st_dev) &&
+        minor == ::minor(st.st_dev))
+      return true;
+  }
+  return false;
 }

@@ -12,3 +12,7 @@ std::vector<std::string> DefinedDynamicSymbols(const std::string& library);
 
 // The file offset of the dynamic section of a 64-bit shared object's bytes; 0 when it has none.
 size_t DynamicSectionOffset(const std::string& file);
+
+// Whether the process maps the file at that path (by its device and inode, whatever name the
+// loader was handed): a library that was refused is never mapped.  False for a missing file.
+bool IsMapped(const std::string& path);
