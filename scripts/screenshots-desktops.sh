@@ -26,7 +26,9 @@ kde_home() {
   echo "$homes/$1"
 }
 has_gtk_theme() { [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ]; }
-has_font() { fc-list : family | grep -qx "$1"; }
+# grep reads the whole list: with -q it would stop at the first match, and fc-list, cut off by
+# SIGPIPE, would fail the pipeline.
+has_font() { fc-list : family | grep -x "$1" >/dev/null; }
 
 taken=0
 skip() { echo "skipped the look $1: $2 is not installed" >&2; }

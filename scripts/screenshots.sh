@@ -76,7 +76,12 @@ sleep 0.5
 geometry "$about"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 xdotool key Escape
-sleep 0.5
+# The clicks below are for the main window: About must be gone first.
+for _ in $(seq 1 50); do
+  xdotool search --onlyvisible --name '^About$' >/dev/null 2>&1 || break
+  sleep 0.2
+done
+sleep 0.3
 
 # Preview Message, with one message to show.
 click_content 200 80
