@@ -10,6 +10,8 @@
 # and fails (exit status 2), having changed nothing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=may-sudo.sh
+source "$top/scripts/may-sudo.sh"
 name=70-tarrowick-display-editor.rules
 rule="$top/system/$name"
 if [ $# -eq 0 ]; then
@@ -26,8 +28,7 @@ existing=$dest
 while [ ! -d "$existing" ]; do existing=$(dirname "$existing"); done
 SUDO=()
 if [ "$(id -u)" -ne 0 ] && [ ! -w "$existing" ]; then
-  if command -v sudo >/dev/null && { sudo -n true 2>/dev/null ||
-    id -nG | tr ' ' '\n' | grep -qxE 'sudo|wheel|admin'; }; then
+  if may_sudo; then
     SUDO=(sudo)
   else
     echo "Warning: the adapter's udev rule is not installed, and $(id -un) cannot use sudo." >&2

@@ -4,10 +4,13 @@
 #   screenshots-desktops.sh [OUT_DIR]   (default: build/screenshots/desktops)
 # GNOME's Cantarell 11 and GTK's "Sans 10" through the GTK platform theme (Debian packages
 # qt6-gtk-platformtheme and fonts-cantarell), KDE's Noto Sans 10 (fonts-noto-core), GTK's
-# Adwaita:dark, each at scale 1 and 2.  A look whose packages are missing is skipped.
+# Adwaita:dark, each at scale 1 and 2.  Those packages are in scripts/apt-packages.txt, which
+# scripts/install-deps.sh installs first; a look whose packages are still missing is skipped,
+# and named, and without any look the script fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/screenshots/desktops}
+"$top/scripts/install-deps.sh"
 homes=$(mktemp -d)
 trap 'rm -rf "$homes"' EXIT
 
@@ -23,11 +26,16 @@ kde_home() {
   echo "$homes/$1"
 }
 has_gtk_theme() { [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqgtk3.so ]; }
-has_font() { fc-list : family | grep -qx "$1"; }
+# grep reads the whole list: with -q it would stop at the first match, and fc-list, cut off by
+# SIGPIPE, would fail the pipeline.
+has_font() { fc-list : family | grep -x "$1" >/dev/null; }
 
+taken=0
+skip() { echo "skipped the look $1: $2 is not installed" >&2; }
 shoot() {
   local name=$1
   shift
+  taken=$((taken + 1))
   for scale in 1 2; do
     echo "== $name, scale $scale"
     env "$@" QT_SCALE_FACTOR=$scale XDG_RUNTIME_DIR="$homes" \
@@ -35,7 +43,11 @@ shoot() {
   done
 }
 
-if has_gtk_theme && has_font Cantarell; then
+if ! has_gtk_theme; then
+  skip "of GTK and GNOME" qt6-gtk-platformtheme
+elif ! has_font Cantarell; then
+  skip gtk-cantarell-11 fonts-cantarell
+else
   shoot gtk-cantarell-11 HOME="$(gtk_home cantarell 'Cantarell 11')" QT_QPA_PLATFORMTHEME=gtk3
 fi
 if has_gtk_theme; then
@@ -46,5 +58,11 @@ fi
 if has_font 'Noto Sans'; then
   shoot kde-noto-sans-10 HOME="$(kde_home noto 'Noto Sans,10,-1,5,50,0,0,0,0,0')" \
     XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+else
+  skip kde-noto-sans-10 fonts-noto-core
+fi
+if [ "$taken" -eq 0 ]; then
+  echo "screenshots-desktops.sh: no look could be taken" >&2
+  exit 1
 fi
 echo "screenshots in $out"

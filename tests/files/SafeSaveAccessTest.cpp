@@ -48,23 +48,27 @@ TEST(SafeSaveAccess, ANewFileInItsPlaceHasExactlyTheOldAccess) {
 }
 
 // The owner may not read the attributes of a file they made write-only, so a new file could
-// not be given them: the old one is written in place and keeps them.
+// not be given them: the old one is written in place and keeps them, and the temporary that
+// was made for the new one, named or not, is gone.
 TEST(SafeSaveAccess, AttributesThatCannotBeCarriedOverMeanWritingInPlace) {
-  TempFolder dir;
-  const fs::path file = dir / "m.qmx";
-  WriteBytes(file, kOld);
-  SetAttribute(file, "user.note", "kept");
-  ::chmod(file.c_str(), 0200);
-  const ino_t inode = Stat(file).st_ino;
-  {
-    PermissionsApply asUser;
-    Save(file);
+  for (files::Temporary kind : {files::Temporary::UnnamedWhereAllowed, files::Temporary::Named}) {
+    SCOPED_TRACE(kind == files::Temporary::Named ? "named temporary" : "unnamed temporary");
+    TempFolder dir;
+    const fs::path file = dir / "m.qmx";
+    WriteBytes(file, kOld);
+    SetAttribute(file, "user.note", "kept");
+    ::chmod(file.c_str(), 0200);
+    const ino_t inode = Stat(file).st_ino;
+    {
+      PermissionsApply asUser;
+      Save(file, kind);
+    }
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(ReadBytes(file), kNew);
+    EXPECT_EQ(Stat(file).st_ino, inode);
+    EXPECT_EQ(Attributes(file), (std::map<std::string, std::string>{{"user.note", "kept"}}));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
   }
-  ::chmod(file.c_str(), 0600);
-  EXPECT_EQ(ReadBytes(file), kNew);
-  EXPECT_EQ(Stat(file).st_ino, inode);
-  EXPECT_EQ(Attributes(file), (std::map<std::string, std::string>{{"user.note", "kept"}}));
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
 }
 
 }  // namespace

@@ -131,6 +131,51 @@ TEST(SafeSaveInPlace, ALimitBelowTheNewSizeLeavesALongerOldFileWhole) {
   }
 }
 
+// The limit is the largest size a file may have, not one it must stay below: a save exactly as
+// large succeeds in every way of saving, one byte more fails and leaves the old file whole.
+TEST(SafeSaveInPlace, ASaveExactlyAsLargeAsTheFileSizeLimitSucceeds) {
+  struct Case {
+    const char* name;
+    const std::string* old;  // nullptr: no file there yet
+    bool secondName;         // written in place
+    bool reserves;           // the file system reserves space
+  };
+  for (const Case& c :
+       {Case{"in place over a shorter file", &kOld, true, true},
+        Case{"in place over a longer file", &kLongOld, true, true},
+        Case{"in place, no reservation", &kOld, true, false},
+        Case{"in place over a longer file, no reservation", &kLongOld, true, false},
+        Case{"replaced", &kOld, false, true}, Case{"new file", nullptr, false, true}}) {
+    for (size_t limit : {kNew.size(), kNew.size() - 1}) {
+      const bool fits = limit == kNew.size();
+      SCOPED_TRACE(std::string(c.name) + (fits ? ", exactly the limit" : ", a byte over it"));
+      std::optional<ReservationRefused> refused;
+      if (!c.reserves) refused.emplace();
+      TempFolder dir;
+      if (c.old) WriteBytes(dir / "m.qmx", *c.old);
+      if (c.secondName) fs::create_hard_link(dir / "m.qmx", dir / "other.qmx");
+      const std::vector<std::string> entries = dir.Entries();
+      {
+        FileSizeLimit sizeLimit(limit);
+        if (fits) {
+          EXPECT_NO_THROW(Save(dir / "m.qmx"));
+        } else {
+          EXPECT_THROW(Save(dir / "m.qmx"), rt::IOException);
+        }
+      }
+      if (fits) {
+        EXPECT_EQ(ReadBytes(dir / "m.qmx"), kNew);
+        EXPECT_EQ(dir.Entries(), c.old ? entries : std::vector<std::string>{"m.qmx"});
+      } else {
+        EXPECT_EQ(dir.Entries(), entries);
+        if (c.old) {
+          EXPECT_EQ(ReadBytes(dir / "m.qmx"), *c.old);
+        }
+      }
+    }
+  }
+}
+
 TEST(SafeSaveInPlace, SavesWhereTheFileSystemReservesNoSpace) {
   SharedFolder dir;
   ReservationRefused refused;

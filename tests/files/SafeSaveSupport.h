@@ -41,12 +41,14 @@ inline struct stat Stat(const std::filesystem::path& p) {
   return st;
 }
 
-// Runs fn in a child process as uid:gid with no other groups.  Its exit status: 0 saved,
-// 1 rt::IOException, 2 anything else; a signal that ended it gives 128 + its number.
-inline int RunAs(uid_t uid, gid_t gid, const std::function<void()>& fn) {
+// Runs fn in a child process as uid:gid, member of `groups` besides (none by default).  Its
+// exit status: 0 saved, 1 rt::IOException, 2 anything else; a signal that ended it gives 128 +
+// its number.
+inline int RunAs(uid_t uid, gid_t gid, const std::function<void()>& fn,
+                 const std::vector<gid_t>& groups = {}) {
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
         ::setresuid(uid, uid, uid) != 0)
       ::_exit(3);
     int status = 0;

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "SafeSaveSupport.h"
+#include "SystemCallSpy.h"
 
 namespace {
 
@@ -238,6 +241,113 @@ TEST(SafeSave, FailuresLeaveTheOldFileAndNoTemporary) {
   EXPECT_EQ(ReadBytes(target), kOld);
   EXPECT_EQ(ReadBytes(dir / "taken.qmx" / "inside"), "x");
   EXPECT_EQ(dir.Entries(), entries);
+}
+
+// Where the file system makes no unnamed temporaries, the save writes a named one.  A save
+// that fails once it is there (no room for the new lines) removes it again and leaves the old
+// file; the next save goes through.
+TEST(SafeSave, AFailedSaveThroughANamedTemporaryLeavesNone) {
+  for (bool fileSystemRefusesUnnamed : {true, false}) {
+    for (bool oldFile : {false, true}) {
+      SCOPED_TRACE(std::string(fileSystemRefusesUnnamed ? "no unnamed files here"
+                                                        : "a named temporary asked for") +
+                   (oldFile ? ", replacing a file" : ", a new file"));
+      const Temporary kind =
+          fileSystemRefusesUnnamed ? Temporary::UnnamedWhereAllowed : Temporary::Named;
+      TempFolder dir;
+      WriteBytes(dir / "other.qmx", "another file");
+      if (oldFile) WriteBytes(dir / "m.qmx", kOld);
+      const std::vector<std::string> entries = dir.Entries();
+      std::optional<UnnamedFilesRefused> refused;
+      if (fileSystemRefusesUnnamed) refused.emplace();
+      {
+        FileSizeLimit limit(kOld.size() + 2);  // room for the old file, not for the new one
+        EXPECT_THROW(Save(dir / "m.qmx", kind), rt::IOException);
+      }
+      EXPECT_EQ(dir.Entries(), entries);
+      if (oldFile) {
+        EXPECT_EQ(ReadBytes(dir / "m.qmx"), kOld);
+      }
+
+      Save(dir / "m.qmx", kind);
+      EXPECT_EQ(ReadBytes(dir / "m.qmx"), kNew);
+      EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"m.qmx", "other.qmx"}));
+      if (refused) {
+        EXPECT_EQ(refused->Refused(), 2);
+      }
+    }
+  }
+}
+
+// The user's group other than their primary one, if they are in one.
+std::optional<gid_t> SecondGroupOfThisUser() {
+  std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+  groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+  for (gid_t g : groups)
+    if (g != ::getegid()) return g;
+  return std::nullopt;
+}
+
+// A file of the user's own in another of their groups (a shared project's folder) can be given
+// that group again, so a new file replaces it whole, with owner, group and mode as they were.
+TEST(SafeSave, AnOwnFileInAnotherOfTheUsersGroupsIsReplacedWhole) {
+  uid_t user = ::geteuid();
+  gid_t group = 0;
+  std::vector<gid_t> memberOf;
+  if (user == 0) {
+    user = kNobody;
+    group = kOtherGroup;
+    memberOf = {kOtherGroup};
+  } else if (std::optional<gid_t> second = SecondGroupOfThisUser()) {
+    group = *second;
+  } else {
+    GTEST_SKIP() << "needs a user in a group besides their primary one: root, or such a user";
+  }
+  SharedFolder dir;
+  ASSERT_EQ(::chown(dir.path().c_str(), user, gid_t(-1)), 0);
+  const fs::path file = dir / "m.qmx";
+  WriteBytes(file, kOld);
+  ASSERT_EQ(::chown(file.c_str(), user, group), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const struct stat before = Stat(file);
+
+  if (::geteuid() == 0) {
+    EXPECT_EQ(RunAs(
+                  user, kNobody, [&] { Save(file); }, memberOf),
+              0);
+  } else {
+    Save(file);
+  }
+
+  const struct stat after = Stat(file);
+  EXPECT_EQ(ReadBytes(file), kNew);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, user);
+  EXPECT_EQ(after.st_gid, group);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
+}
+
+// One whose group the user is not in cannot be given it again: it is written in place and
+// keeps its group.  Only root can make such a file of the user's.
+TEST(SafeSave, AnOwnFileInAGroupTheUserIsNotInIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a user's file a group not theirs";
+  SharedFolder dir;
+  ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+  const fs::path file = dir / "m.qmx";
+  WriteBytes(file, kOld);
+  ASSERT_EQ(::chown(file.c_str(), kNobody, kOtherGroup), 0);
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  const struct stat before = Stat(file);
+
+  EXPECT_EQ(RunAs(kNobody, kNobody, [&] { Save(file); }), 0);
+
+  const struct stat after = Stat(file);
+  EXPECT_EQ(ReadBytes(file), kNew);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_gid, kOtherGroup);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"m.qmx"});
 }
 
 TEST(SafeSave, ANewFileTakesTheUsualMode) {

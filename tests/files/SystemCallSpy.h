@@ -1,6 +1,7 @@
-// Watches and bends two system calls of this test process, which the save reaches through the
-// C library by name: fsync is recorded (what was on storage, and when), and fallocate can be
-// made to answer as a file system without it does (ramfs, NFSv3, sshfs).
+// Watches and bends system calls of this test process, which the save reaches through the C
+// library by name: fsync is recorded (what was on storage, and when), fallocate can be made to
+// answer as a file system without it does (ramfs, NFSv3, sshfs), and an open of an unnamed
+// file (O_TMPFILE) as one without those does (older NFS, FUSE file systems, vfat).
 #pragma once
 
 #include <sys/types.h>
@@ -27,6 +28,20 @@ class ReservationRefused {
   ~ReservationRefused();
   ReservationRefused(const ReservationRefused&) = delete;
   ReservationRefused& operator=(const ReservationRefused&) = delete;
+};
+
+// While one lives, an open with O_TMPFILE fails with EOPNOTSUPP.
+class UnnamedFilesRefused {
+ public:
+  UnnamedFilesRefused();
+  ~UnnamedFilesRefused();
+  UnnamedFilesRefused(const UnnamedFilesRefused&) = delete;
+  UnnamedFilesRefused& operator=(const UnnamedFilesRefused&) = delete;
+  // How many opens were refused since this one began.
+  int Refused() const;
+
+ private:
+  int before_;
 };
 
 }  // namespace testfiles

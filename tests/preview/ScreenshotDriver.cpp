@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   Main::Instance().Btn_PreView().Push();
   Preview& p = *preview::testing::OpenPreviewWindow();
 
-  // Each step runs after the one before, at the delay given.
+  // Each step runs the delay given after the one before has ended: a picture takes a while,
+  // and the next state must have had its time on the event loop to be painted.
   struct Step {
     int delayMs;
     std::function<void()> run;
@@ -76,11 +77,14 @@ int main(int argc, char** argv) {
       {300, [&] { ok &= Shoot(p, out + "/preview-no-message.png"); }},
       {0, [&] { rt::RuntimeQuit(0); }},
   };
-  int at = 0;
-  for (const auto& step : steps) {
-    at += step.delayMs;
-    QTimer::singleShot(at, [&step] { step.run(); });
-  }
+  std::function<void(size_t)> runFrom = [&](size_t i) {
+    if (i == steps.size()) return;
+    QTimer::singleShot(steps[i].delayMs, [&, i] {
+      steps[i].run();
+      runFrom(i + 1);
+    });
+  };
+  runFrom(0);
   rt::RuntimeRun();
   return ok ? 0 : 1;
 }

@@ -105,6 +105,9 @@ TEST(DownloadFrame, TextIsOneBytePerCharacterAndNeverAControlByte) {
       {"\x7F~", "3F 7E"},
       {"\xC0\x80\xC1\xBF", "3F 3F"},      // over-long forms of NUL and DEL
       {"\xC3\x89\xE2\x82\xAC", "C9 3F"},  // Latin-1 as its code, beyond it "?"
+      // The edge of one byte per character: U+00FF is the byte FF, U+0100 and up are "?",
+      // never the low byte of their code (00, 01, 80), which would end or restart a block.
+      {"\xC3\xBF\xC4\x80\xC4\x81\xC6\x80", "FF 3F 3F 3F"},
   };
   for (const Case& c : cases) {
     MessageRows rows{};
@@ -113,14 +116,17 @@ TEST(DownloadFrame, TextIsOneBytePerCharacterAndNeverAControlByte) {
     const std::string sent = Bytes(c.sent);
     EXPECT_EQ(frame.substr(10, sent.size() + 1), sent + std::string(1, '\0')) << c.sent;
     EXPECT_EQ(frame.size(), 15 + sent.size() - 2) << c.sent;
-    std::string body = frame.substr(0, frame.size() - 1);
-    EXPECT_EQ(frame.back(), sign::chksum_cal(body)[0]) << c.sent;
+    unsigned char xorOfSent = 0;  // every byte after STX, up to the EOT
+    for (size_t k = 1; k + 1 < frame.size(); ++k) xorOfSent ^= static_cast<unsigned char>(frame[k]);
+    EXPECT_EQ(static_cast<unsigned char>(frame.back()), xorOfSent) << c.sent;
     for (size_t k = 10; k < 10 + sent.size(); ++k)
       EXPECT_FALSE(IsControlCharacter(static_cast<unsigned char>(frame[k]))) << c.sent;
   }
   MessageRows rows{};
   rows[0] = Row("Hold", 0, 0, 0, "\xC3\x89\xE2\x82\xAC");
   EXPECT_EQ(sign::build_protocol(rows), Bytes("02 31 4D 01 30 31 33 05 42 31 C9 3F 00 04 CB"));
+  rows[0].text = "\xC3\xBF\xC4\x80";  // U+00FF U+0100
+  EXPECT_EQ(sign::build_protocol(rows), Bytes("02 31 4D 01 30 31 33 05 42 31 FF 3F 00 04 FD"));
 }
 
 TEST(DownloadFrame, LongestFrame) {
