@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "gui/detail/Dispatch.h"
+#include "gui/detail/SerialDevice.h"
 #include "gui/detail/SerialSender.h"
 #include "tde/UniqueFd.h"
 
@@ -159,7 +160,7 @@ void Serial::Close() {
   }
   if (sender_) {
     // Bytes still waiting in the device would hold the close until the line has sent them.
-    if (sender_->Busy() && fd_ >= 0) ::tcflush(fd_, TCOFLUSH);
+    if (sender_->Busy() && fd_ >= 0) fw::SerialDevice::Current().DropOutput(fd_);
     sender_.reset();
   }
   if (fd_ >= 0) {
@@ -262,7 +263,7 @@ void Serial::OnSent(int error) {
 bool Serial::Flush() {
   if (fd_ < 0) return true;
   lastError_ = 0;
-  while (::tcdrain(fd_) != 0) {
+  while (fw::SerialDevice::Current().Drain(fd_) != 0) {
     if (errno == EINTR) continue;
     lastError_ = errno;
     return false;

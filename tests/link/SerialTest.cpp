@@ -274,3 +274,55 @@ TEST(SerialOnPtyPair, SetsTheLineAndTalks) {
   s.Close();
   close(master);
 }
+
+// A line that takes nothing from the very first byte (its buffer already full: the far side
+// reads nothing) gives the port no event at all; the stall limit, armed by the write itself,
+// still ends the send, about one limit later.
+TEST(SerialOnPtyPair, ALineThatTakesNothingAtAllFailsAtTheStallLimit) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  const int filler = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(filler, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(filler, TCSANOW, &raw), 0);
+  // The far side's line discipline takes bytes on in the background: fill until it has
+  // settled and a write takes nothing even after a wait.
+  const std::string chunk(4096, 'F');
+  for (int settled = 0; settled < 3;) {
+    bool took = false;
+    while (write(filler, chunk.data(), chunk.size()) > 0) took = true;
+    ASSERT_EQ(errno, EAGAIN);
+    settled = took ? 0 : settled + 1;
+    std::this_thread::sleep_for(20ms);
+  }
+
+  Serial s;
+  s.SetSerialPort(SerialPortInfo::FromEntry({"pty", slave, "", ""}));
+  ASSERT_TRUE(s.Open());
+  s.SetStallLimitMs(300);
+  int ends = 0;
+  bool allSent = true;
+  s.SendComplete = [&](Serial&, bool all) {
+    ++ends;
+    allSent = all;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(s.Write("\x02\x31\x4D\x04\x78"));
+  EXPECT_TRUE(s.Sending());
+  EXPECT_EQ(s.BytesLeftToWrite(), 5u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 10000));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 250ms);
+  EXPECT_LT(took, 3000ms);
+  EXPECT_FALSE(allSent);
+  EXPECT_EQ(s.LastErrorCode(), ETIMEDOUT);
+  EXPECT_FALSE(s.Sending());
+  s.Close();
+  close(filler);
+  close(master);
+}
