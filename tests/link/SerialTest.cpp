@@ -164,6 +164,35 @@ TEST_F(SerialOnAdapter, PointingAnOpenPortElsewhereClosesIt) {
   EXPECT_EQ(Drain(far_, 100ms), "");
 }
 
+// An adapter plugged again into another USB port may get the node and the name it had before:
+// it is another device all the same (udev's path differs), and the port open on the one that
+// went lets it go, whether it is pointed at the name again or asked to open as it is.
+TEST_F(SerialOnAdapter, AnAdapterPluggedAgainUnderTheSameNodeIsANewPort) {
+  Serial s;
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  tde::test::FakeAdapter gone = adapter_;
+  for (int usbPort : {1, 2}) {
+    SCOPED_TRACE(usbPort);
+    bed_->Unplug(gone);
+    gone = bed_->Add({.serial = "A1B2C3", .port = usbPort, .tty = 0});
+    ASSERT_NE(gone.ttySysPath, adapter_.ttySysPath);
+    ASSERT_EQ(gone.devicePath, adapter_.devicePath);
+    rt::Ref<SerialPortInfo> again = Port();
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->DevicePath(), s.SerialPort()->DevicePath());
+    if (usbPort == 1) {
+      s.SetSerialPort(again);
+      EXPECT_FALSE(s.IsOpen());
+    } else {
+      EXPECT_FALSE(s.Open());
+      EXPECT_FALSE(s.IsOpen());
+      s.SetSerialPort(again);
+    }
+    ASSERT_TRUE(s.Open());  // the adapter that is there now
+  }
+}
+
 // The handler of a send's end may close the port, which destroys the sender while its own
 // stall timer is delivering the call: it ends once, cleanly, and nothing fires after.
 TEST_F(SerialOnAdapter, ASendCompleteThatClosesThePortEndsCleanly) {
