@@ -460,9 +460,10 @@ TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
   EXPECT_EQ(Drain(far_), "");  // one frame only
 }
 
-// Closing the port or the window while a frame goes out drops the rest and raises nothing
-// later; the port opens again and the next download goes out whole.
-TEST_F(Download, ClosingDuringALongDownloadDropsTheRest) {
+// CLOSE COM while a frame goes out cuts it off, and the user is told so; the port opens again
+// and the next download goes out whole.  The window closed in the middle of a frame closes the
+// port with it, and nothing is raised on the window that went.
+TEST_F(Download, ClosingDuringALongDownloadDropsTheRestAndSaysSo) {
   w().Txt_Msg(0).SetText(String(1 << 20, 'B'));
   w().Chk_Msg(0).SetState(1);
   OpenCom();
@@ -472,10 +473,13 @@ TEST_F(Download, ClosingDuringALongDownloadDropsTheRest) {
   Click(w().Btn_CloseCom());
   EXPECT_FALSE(w().Serial1().Sending());
   ExpectPortControls(false);
+  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_TRUE(w().Lbl_COM().Bold());
+  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
   Drain(far_);
   loop.Wait();
   EXPECT_EQ(w().Txt_RX().Text(), "");
-  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
 
   Click(w().Btn_OpenCom());
   ASSERT_TRUE(w().Serial1().IsOpen());
@@ -492,6 +496,32 @@ TEST_F(Download, ClosingDuringALongDownloadDropsTheRest) {
   loop.Wait();
   w_ = &Main::Instance();
   EXPECT_FALSE(w().Serial1().IsOpen());
+}
+
+// The port re-pointed while a frame goes out (the adapter plugged again, here with another
+// node, and the port named after the serial-number field) cuts the frame off: the user is
+// told, and the next download goes to the adapter that is there now.
+TEST_F(Download, APortRePointedDuringALongDownloadSaysSo) {
+  w().Txt_Msg(0).SetText(String(1 << 20, 'R'));
+  w().Chk_Msg(0).SetState(1);
+  OpenCom();
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(w().Serial1().Sending());
+  bed_->Unplug(adapter_);
+  auto again = bed_->Add({.serial = "A1B2C3", .port = 1, .tty = 1});
+  w().Btn_OpenCom().Push();  // as the detection presses it, the port still open
+  EXPECT_FALSE(w().Serial1().Sending());
+  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_TRUE(w().Lbl_COM().Bold());
+  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  EXPECT_TRUE(messages_.empty());
+  ExpectPortControls(true);
+
+  FillRows();
+  sim_.emplace(linktest::RemoteSimArgs({"--fd=3", "--hex", "--quiet"}), bed_->OtherSide(again));
+  Click(w().Btn_Donwload());
+  EXPECT_EQ(sim_->ReadLine(5s), kFrameHex);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 5000));
 }
 
 // The adapter holds the frame in its own queue and sends it on at the line's pace.  The press

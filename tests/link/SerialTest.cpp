@@ -193,6 +193,40 @@ TEST_F(SerialOnAdapter, AnAdapterPluggedAgainUnderTheSameNodeIsANewPort) {
   }
 }
 
+// Closing the port cuts off the send that is going out: it ends as a failed send does, at
+// once, and once.  A port that is destroyed (its window closed) tells nobody.
+TEST_F(SerialOnAdapter, ACloseCutsOffASendAndSaysSo) {
+  Serial s;
+  std::vector<bool> ends;
+  s.SendComplete = [&](Serial& port, bool allSent) {
+    ends.push_back(allSent);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Sending());
+  };
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  ASSERT_TRUE(s.Write(String(1 << 20, 'S')));  // nobody reads the far side: the line backs up
+  ASSERT_TRUE(s.Sending());
+  s.Close();
+  EXPECT_EQ(ends, std::vector<bool>{false});
+  EXPECT_EQ(s.LastErrorCode(), ECANCELED);
+  linktest::LoopTurns().Wait();
+  EXPECT_EQ(ends.size(), 1u);
+  s.Close();  // nothing was going out
+  EXPECT_EQ(ends.size(), 1u);
+
+  Drain(far_);
+  {
+    Serial destroyed;
+    destroyed.SendComplete = [&](Serial&, bool) { ADD_FAILURE() << "raised while destroyed"; };
+    destroyed.SetSerialPort(Port());
+    ASSERT_TRUE(destroyed.Open());
+    ASSERT_TRUE(destroyed.Write(String(1 << 20, 'T')));
+    ASSERT_TRUE(destroyed.Sending());
+  }
+  linktest::LoopTurns().Wait();
+}
+
 // The handler of a send's end may close the port, which destroys the sender while its own
 // stall timer is delivering the call: it ends once, cleanly, and nothing fires after.
 TEST_F(SerialOnAdapter, ASendCompleteThatClosesThePortEndsCleanly) {
