@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "gui/detail/Dispatch.h"
+#include "gui/detail/SerialDevice.h"
 #include "gui/detail/SerialSender.h"
 #include "tde/UniqueFd.h"
 
@@ -54,16 +55,18 @@ int System::SerialPortCount() { return static_cast<int>(io::EnumerateSerialPorts
 
 Serial::Serial(int index) : Control(index), stallLimitMs_(fw::SerialSender::kStallLimitMs) {}
 
-Serial::~Serial() { Close(); }
+// The window that would hear of a send cut off here is going too.
+Serial::~Serial() { Release(); }
 
 void Serial::SetSerialPort(rt::Ref<SerialPortInfo> port) {
   // The same name and node on another USB device is another port: an adapter swapped for one
   // with the same serial number.
-  if (fd_ >= 0 &&
-      (!port || port->Entry().name != open_.name || port->Entry().devicePath != open_.devicePath ||
-       port->Entry().sysPath != open_.sysPath))
-    Close();
+  const bool elsewhere = fd_ >= 0 && (!port || port->Entry().name != open_.name ||
+                                      port->Entry().devicePath != open_.devicePath ||
+                                      port->Entry().sysPath != open_.sysPath);
+  // Set first: a handler told of a send cut off by the close finds the port already re-pointed.
   port_ = std::move(port);
+  if (elsewhere) Close();
 }
 
 bool Serial::Open() {
@@ -149,6 +152,16 @@ bool Serial::Configure() {
 }
 
 void Serial::Close() {
+  const bool cutOff = Sending();
+  Release();
+  // A send cut off ends as a failed one does, so that no frame is dropped without a word.
+  if (cutOff) {
+    lastError_ = ECANCELED;
+    if (SendComplete) SendComplete(*this, false);
+  }
+}
+
+void Serial::Release() {
   if (notifier_) {
     notifier_->setEnabled(false);
     // Inside its own activation the notifier must outlive the call that is running.
@@ -159,7 +172,7 @@ void Serial::Close() {
   }
   if (sender_) {
     // Bytes still waiting in the device would hold the close until the line has sent them.
-    if (sender_->Busy() && fd_ >= 0) ::tcflush(fd_, TCOFLUSH);
+    if (sender_->Busy() && fd_ >= 0) fw::SerialDevice::Current().DropOutput(fd_);
     sender_.reset();
   }
   if (fd_ >= 0) {
@@ -262,7 +275,7 @@ void Serial::OnSent(int error) {
 bool Serial::Flush() {
   if (fd_ < 0) return true;
   lastError_ = 0;
-  while (::tcdrain(fd_) != 0) {
+  while (fw::SerialDevice::Current().Drain(fd_) != 0) {
     if (errno == EINTR) continue;
     lastError_ = errno;
     return false;

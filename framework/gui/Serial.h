@@ -66,6 +66,8 @@ class Serial : public Control {
   // True when the port is open after the call.  On an open port: true and the port stays
   // open, unless its device has gone, in which case the port is closed and the result false.
   bool Open();
+  // Drops what is left to send; a send it cuts off ends with SendComplete(false) and
+  // LastErrorCode ECANCELED, before Close returns.
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   // Sends the bytes of data as they are.  The device takes what it can at once; whatever it
@@ -92,8 +94,8 @@ class Serial : public Control {
 
   std::function<void(Serial&)> DataAvailable;
   // Ends every Write that left bytes to send: allSent once the last of them has left the port,
-  // false when the device failed or the line took nothing for the stall limit (LastErrorCode
-  // says which).  Closing the port drops what is left to send and raises nothing.
+  // false when the device failed, the line took nothing for the stall limit or the port was
+  // closed (LastErrorCode says which).  Only the port's destruction ends a send unheard.
   std::function<void(Serial&, bool allSent)> SendComplete;
 
   // Framework and tests only: how long a line may take nothing before the send fails.
@@ -110,6 +112,8 @@ class Serial : public Control {
   bool Receive(size_t limit);
   bool DeviceGone();
   bool Configure();
+  // Close without a word: what the destructor does.
+  void Release();
 
   rt::Ref<SerialPortInfo> port_;
   io::SerialPortEntry open_;  // the device the port has open

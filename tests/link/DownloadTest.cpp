@@ -15,6 +15,7 @@
 
 #include "ChildProcess.h"
 #include "FakeAdapterBed.h"
+#include "HeldQueueDevice.h"
 #include "LoopTurns.h"
 #include "app/Main.h"
 #include "app/Startup.h"
@@ -459,9 +460,10 @@ TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
   EXPECT_EQ(Drain(far_), "");  // one frame only
 }
 
-// Closing the port or the window while a frame goes out drops the rest and raises nothing
-// later; the port opens again and the next download goes out whole.
-TEST_F(Download, ClosingDuringALongDownloadDropsTheRest) {
+// CLOSE COM while a frame goes out cuts it off, and the user is told so; the port opens again
+// and the next download goes out whole.  The window closed in the middle of a frame closes the
+// port with it, and nothing is raised on the window that went.
+TEST_F(Download, ClosingDuringALongDownloadDropsTheRestAndSaysSo) {
   w().Txt_Msg(0).SetText(String(1 << 20, 'B'));
   w().Chk_Msg(0).SetState(1);
   OpenCom();
@@ -471,10 +473,13 @@ TEST_F(Download, ClosingDuringALongDownloadDropsTheRest) {
   Click(w().Btn_CloseCom());
   EXPECT_FALSE(w().Serial1().Sending());
   ExpectPortControls(false);
+  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_TRUE(w().Lbl_COM().Bold());
+  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
   Drain(far_);
   loop.Wait();
   EXPECT_EQ(w().Txt_RX().Text(), "");
-  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
 
   Click(w().Btn_OpenCom());
   ASSERT_TRUE(w().Serial1().IsOpen());
@@ -491,6 +496,91 @@ TEST_F(Download, ClosingDuringALongDownloadDropsTheRest) {
   loop.Wait();
   w_ = &Main::Instance();
   EXPECT_FALSE(w().Serial1().IsOpen());
+}
+
+// The port re-pointed while a frame goes out (the adapter plugged again, here with another
+// node, and the port named after the serial-number field) cuts the frame off: the user is
+// told, and the next download goes to the adapter that is there now.
+TEST_F(Download, APortRePointedDuringALongDownloadSaysSo) {
+  w().Txt_Msg(0).SetText(String(1 << 20, 'R'));
+  w().Chk_Msg(0).SetState(1);
+  OpenCom();
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(w().Serial1().Sending());
+  bed_->Unplug(adapter_);
+  auto again = bed_->Add({.serial = "A1B2C3", .port = 1, .tty = 1});
+  w().Btn_OpenCom().Push();  // as the detection presses it, the port still open
+  EXPECT_FALSE(w().Serial1().Sending());
+  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_TRUE(w().Lbl_COM().Bold());
+  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  EXPECT_TRUE(messages_.empty());
+  ExpectPortControls(true);
+
+  FillRows();
+  sim_.emplace(linktest::RemoteSimArgs({"--fd=3", "--hex", "--quiet"}), bed_->OtherSide(again));
+  Click(w().Btn_Donwload());
+  EXPECT_EQ(sim_->ReadLine(5s), kFrameHex);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 5000));
+}
+
+// The adapter holds the frame in its own queue and sends it on at the line's pace.  The press
+// returns at once, and nothing waits for the queue while it holds bytes (the window would hang
+// for as long as the line takes); a queue that keeps shrinking is progress, however much longer
+// than the stall limit the whole frame takes.  The steps after the write run once it is empty.
+TEST_F(Download, TheWindowNeverWaitsWhileTheAdapterHoldsTheFrame) {
+  linktest::HeldQueueDevice device;
+  StartSim();
+  w().Txt_Msg(0).SetText(String(200, 'Q'));
+  w().Chk_Msg(0).SetState(1);
+  OpenCom();
+  w().Serial1().SetStallLimitMs(600);
+  linktest::LoopTurns loop;
+  Click(w().Btn_Donwload());
+  EXPECT_TRUE(w().Serial1().Sending());
+  EXPECT_EQ(w().Serial1().BytesLeftToWrite(), 0u);
+  EXPECT_GT(device.Queued(), 200u);  // the whole frame handed over at once
+  const long turnsBefore = loop.Count();
+  QTest::qWait(150);
+  EXPECT_GT(loop.Count(), turnsBefore + 3);
+  EXPECT_TRUE(w().Serial1().Sending());
+  EXPECT_EQ(w().Txt_RX().Text(), "");
+
+  device.SetPace(1);  // one byte every 10 ms: the frame takes several stall limits
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 10000));
+  EXPECT_EQ(device.DrainsWhileQueued(), 0);
+  EXPECT_GE(device.Drains(), 1);  // the flush after the write, once the queue was empty
+  EXPECT_EQ(device.Drops(), 0);
+  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+}
+
+// A frame the line stops taking fails at the stall limit, and what the adapter still holds of
+// it is dropped: the next frame reaches the remote control alone, not behind the first.
+TEST_F(Download, AFailedSendLeavesNothingInTheAdapterForTheNextFrame) {
+  linktest::HeldQueueDevice device;
+  StartSim();
+  w().Txt_Msg(5).SetText("HELD IN THE ADAPTER");
+  w().Chk_Msg(5).SetState(1);
+  OpenCom();
+  w().Serial1().SetStallLimitMs(300);
+  Click(w().Btn_Donwload());
+  ASSERT_TRUE(w().Serial1().Sending());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 10000));
+  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(device.Queued(), 0u);
+  EXPECT_GE(device.Drops(), 1);
+  EXPECT_EQ(device.DrainsWhileQueued(), 0);
+  ExpectPortControls(true);
+
+  device.SetPace(4096);
+  w().Txt_Msg(5).SetText("");
+  w().Chk_Msg(5).SetState(0);
+  FillRows();
+  Click(w().Btn_Donwload());
+  // The line runs with the window's loop, which reading the simulator's line would hold.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 5000));
+  EXPECT_EQ(sim_->ReadLine(5s), kFrameHex);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 5000));
 }
 
 // A line that takes nothing at all (the far side never reads) fails the download as a write

@@ -164,6 +164,69 @@ TEST_F(SerialOnAdapter, PointingAnOpenPortElsewhereClosesIt) {
   EXPECT_EQ(Drain(far_, 100ms), "");
 }
 
+// An adapter plugged again into another USB port may get the node and the name it had before:
+// it is another device all the same (udev's path differs), and the port open on the one that
+// went lets it go, whether it is pointed at the name again or asked to open as it is.
+TEST_F(SerialOnAdapter, AnAdapterPluggedAgainUnderTheSameNodeIsANewPort) {
+  Serial s;
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  tde::test::FakeAdapter gone = adapter_;
+  for (int usbPort : {1, 2}) {
+    SCOPED_TRACE(usbPort);
+    bed_->Unplug(gone);
+    gone = bed_->Add({.serial = "A1B2C3", .port = usbPort, .tty = 0});
+    ASSERT_NE(gone.ttySysPath, adapter_.ttySysPath);
+    ASSERT_EQ(gone.devicePath, adapter_.devicePath);
+    rt::Ref<SerialPortInfo> again = Port();
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->DevicePath(), s.SerialPort()->DevicePath());
+    if (usbPort == 1) {
+      s.SetSerialPort(again);
+      EXPECT_FALSE(s.IsOpen());
+    } else {
+      EXPECT_FALSE(s.Open());
+      EXPECT_FALSE(s.IsOpen());
+      s.SetSerialPort(again);
+    }
+    ASSERT_TRUE(s.Open());  // the adapter that is there now
+  }
+}
+
+// Closing the port cuts off the send that is going out: it ends as a failed send does, at
+// once, and once.  A port that is destroyed (its window closed) tells nobody.
+TEST_F(SerialOnAdapter, ACloseCutsOffASendAndSaysSo) {
+  Serial s;
+  std::vector<bool> ends;
+  s.SendComplete = [&](Serial& port, bool allSent) {
+    ends.push_back(allSent);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Sending());
+  };
+  s.SetSerialPort(Port());
+  ASSERT_TRUE(s.Open());
+  ASSERT_TRUE(s.Write(String(1 << 20, 'S')));  // nobody reads the far side: the line backs up
+  ASSERT_TRUE(s.Sending());
+  s.Close();
+  EXPECT_EQ(ends, std::vector<bool>{false});
+  EXPECT_EQ(s.LastErrorCode(), ECANCELED);
+  linktest::LoopTurns().Wait();
+  EXPECT_EQ(ends.size(), 1u);
+  s.Close();  // nothing was going out
+  EXPECT_EQ(ends.size(), 1u);
+
+  Drain(far_);
+  {
+    Serial destroyed;
+    destroyed.SendComplete = [&](Serial&, bool) { ADD_FAILURE() << "raised while destroyed"; };
+    destroyed.SetSerialPort(Port());
+    ASSERT_TRUE(destroyed.Open());
+    ASSERT_TRUE(destroyed.Write(String(1 << 20, 'T')));
+    ASSERT_TRUE(destroyed.Sending());
+  }
+  linktest::LoopTurns().Wait();
+}
+
 // The handler of a send's end may close the port, which destroys the sender while its own
 // stall timer is delivering the call: it ends once, cleanly, and nothing fires after.
 TEST_F(SerialOnAdapter, ASendCompleteThatClosesThePortEndsCleanly) {
@@ -272,5 +335,57 @@ TEST(SerialOnPtyPair, SetsTheLineAndTalks) {
   Put(master, "\x06");
   EXPECT_TRUE(QTest::qWaitFor([&] { return s.ReadAll() == "\x06"; }, 3000));
   s.Close();
+  close(master);
+}
+
+// A line that takes nothing from the very first byte (its buffer already full: the far side
+// reads nothing) gives the port no event at all; the stall limit, armed by the write itself,
+// still ends the send, about one limit later.
+TEST(SerialOnPtyPair, ALineThatTakesNothingAtAllFailsAtTheStallLimit) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  const int filler = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  termios raw{};
+  ASSERT_EQ(tcgetattr(filler, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(filler, TCSANOW, &raw), 0);
+  // The far side's line discipline takes bytes on in the background: fill until it has
+  // settled and a write takes nothing even after a wait.
+  const std::string chunk(4096, 'F');
+  for (int settled = 0; settled < 3;) {
+    bool took = false;
+    while (write(filler, chunk.data(), chunk.size()) > 0) took = true;
+    ASSERT_EQ(errno, EAGAIN);
+    settled = took ? 0 : settled + 1;
+    std::this_thread::sleep_for(20ms);
+  }
+
+  Serial s;
+  s.SetSerialPort(SerialPortInfo::FromEntry({"pty", slave, "", ""}));
+  ASSERT_TRUE(s.Open());
+  s.SetStallLimitMs(300);
+  int ends = 0;
+  bool allSent = true;
+  s.SendComplete = [&](Serial&, bool all) {
+    ++ends;
+    allSent = all;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(s.Write("\x02\x31\x4D\x04\x78"));
+  EXPECT_TRUE(s.Sending());
+  EXPECT_EQ(s.BytesLeftToWrite(), 5u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 10000));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 250ms);
+  EXPECT_LT(took, 3000ms);
+  EXPECT_FALSE(allSent);
+  EXPECT_EQ(s.LastErrorCode(), ETIMEDOUT);
+  EXPECT_FALSE(s.Sending());
+  s.Close();
+  close(filler);
   close(master);
 }

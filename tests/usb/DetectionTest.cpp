@@ -135,6 +135,53 @@ TEST_F(UsbDetection, WithoutAnAdapterNothingIsClosedAndOtherDevicesChangeNothing
   EXPECT_EQ(w.USBnotificationTimer().Mode(), Timer::ModeOff);
 }
 
+// A frame still going out when the detection closes the port (a second adapter plugged in) or
+// points it at another device (the adapter plugged again, here into another USB port, before
+// the detection has run) is cut off: the user is told, in the failure's bold red, as for a
+// port that would not open.  The detection writes its status before it presses the button, so
+// the failure is what the status line shows after.
+TEST_F(UsbDetection, ASendCutOffByTheDetectionSaysSo) {
+  enum class Then { SecondAdapter, PluggedAgain };
+  int port = 0;
+  for (Then then : {Then::SecondAdapter, Then::PluggedAgain}) {
+    SCOPED_TRACE(then == Then::SecondAdapter ? "a second adapter" : "plugged again");
+    auto adapter = bed_->Add({"A1B2C3", port, port});
+    ++port;
+    Main& w = W();
+    ASSERT_TRUE(Shows(kConnected));
+    ASSERT_TRUE(PortOpen());
+    w.Txt_Msg(0).SetText(String(1 << 20, 'L'));  // nobody reads the far side: the line backs up
+    w.Chk_Msg(0).SetState(1);
+    w.Btn_Donwload().Push();
+    ASSERT_TRUE(w.Serial1().Sending());
+
+    tde::test::FakeAdapter other;
+    if (then == Then::SecondAdapter) {
+      other = bed_->Add({"Z9Y8X7", port, port});
+      ++port;
+      bed_->Uevent(other, "add");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !PortOpen(); }, 3000));
+    } else {
+      bed_->Unplug(adapter);
+      adapter = bed_->Add({"A1B2C3", port, port});
+      ++port;
+      bed_->Uevent(adapter, "add");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Serial1().Sending(); }, 3000));
+      EXPECT_TRUE(PortOpen());  // on the adapter that is there now
+      EXPECT_TRUE(w.Serial1().IsOpen());
+    }
+    EXPECT_FALSE(w.Serial1().Sending());
+    EXPECT_EQ(w.Lbl_COM().Text(), "Can't Write data thru COM Port!");
+    EXPECT_TRUE(w.Lbl_COM().Bold());
+    EXPECT_EQ(w.Lbl_COM().TextColor(), kRed);
+    EXPECT_EQ(w.Txt_RX().Text(), "");
+    EXPECT_TRUE(dialogs.requests.empty());
+    Window::DestroyAll();
+    bed_->Unplug(adapter);
+    if (!other.serial.empty()) bed_->Unplug(other);
+  }
+}
+
 // An event that comes after the window has gone (the notification object outlived it here)
 // finds no window to show it, and opens none.
 TEST_F(UsbDetection, AUSBEventNeverOpensAMainWindow) {

@@ -1,12 +1,10 @@
 #include "gui/detail/SerialSender.h"
 
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+
+#include "gui/detail/SerialDevice.h"
 
 namespace fw {
 namespace {
@@ -72,7 +70,7 @@ int SerialSender::Send(std::string_view data) {
 int SerialSender::Hand() {
   const size_t stop = std::min(data_.size(), handed_ + kHandPerStep);
   while (handed_ < stop) {
-    ssize_t n = ::write(fd_, data_.data() + handed_, stop - handed_);
+    ssize_t n = SerialDevice::Current().Write(fd_, data_.data() + handed_, stop - handed_);
     if (n > 0) {
       handed_ += static_cast<size_t>(n);
       continue;
@@ -88,7 +86,7 @@ size_t SerialSender::QueuedInDevice() const {
   int queued = 0;
   // A device that cannot tell (or a pseudo-terminal, which keeps no queue) has nothing to wait
   // for here.
-  if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  if (SerialDevice::Current().OutputQueued(fd_, queued) != 0 || queued < 0) return 0;
   return static_cast<size_t>(queued);
 }
 
@@ -114,7 +112,7 @@ void SerialSender::Step() {
 void SerialSender::Finish(int error) {
   Stop();
   // What a failed send left in the device would go out later, in front of the next frame.
-  if (error != 0) ::tcflush(fd_, TCOFLUSH);
+  if (error != 0) SerialDevice::Current().DropOutput(fd_);
   std::weak_ptr<bool> alive = alive_;
   inDone_ = true;
   done_(error);

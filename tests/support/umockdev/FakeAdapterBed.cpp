@@ -4,6 +4,7 @@
 #include <umockdev.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -24,12 +25,32 @@ FakeAdapter FakeAdapterBed::Add(const Spec& spec) {
   FakeAdapter a = remote_sim::FakeAdapterLayout(spec);
   GError* error = nullptr;
   std::string description = remote_sim::FakeAdapterDescription(spec, a);
+  // umockdev makes a tty name's node once per testbed: a name used before gets its old node.
+  const auto before = unpluggedTtys_.find(a.devicePath);
+  if (before != unpluggedTtys_.end()) {
+    const std::string nodeLine = "\nN: " + a.devicePath.substr(5) + "\n";
+    const size_t at = description.rfind(nodeLine);
+    if (at == std::string::npos) throw std::runtime_error("no tty node in the description");
+    description.erase(at + 1, nodeLine.size() - 1);
+  }
   if (!umockdev_testbed_add_from_string(bed_, description.c_str(), &error)) {
     std::string what = error ? error->message : "unknown error";
     if (error) g_error_free(error);
     throw std::runtime_error("umockdev refused the fake adapter: " + what);
   }
+  if (before != unpluggedTtys_.end()) {
+    if (::symlink(before->second.c_str(), (Root() + a.devicePath).c_str()) != 0)
+      throw std::runtime_error("cannot make the tty node again");
+    unpluggedTtys_.erase(before);
+  }
   return a;
+}
+
+std::string FakeAdapterBed::Root() const {
+  gchar* rootDir = umockdev_testbed_get_root_dir(bed_);
+  std::string root = rootDir;
+  g_free(rootDir);
+  return root;
 }
 
 void FakeAdapterBed::Unplug(const FakeAdapter& adapter) {
@@ -42,9 +63,10 @@ void FakeAdapterBed::Unplug(const FakeAdapter& adapter) {
   for (const std::string& path : {tty, port, iface, adapter.usbSysPath})
     umockdev_testbed_remove_device(bed_, path.c_str());
   // The kernel takes the nodes away with the device.
-  gchar* rootDir = umockdev_testbed_get_root_dir(bed_);
-  std::string root = rootDir;
-  g_free(rootDir);
+  const std::string root = Root();
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink((root + adapter.devicePath).c_str(), target, sizeof target - 1);
+  if (n > 0) unpluggedTtys_[adapter.devicePath] = std::string(target, static_cast<size_t>(n));
   for (const std::string& node : {adapter.devicePath, adapter.usbNodePath})
     ::unlink((root + node).c_str());
 }

@@ -4,6 +4,7 @@
 // in a process started with umockdev's preload library (tde_umockdev_test does that).
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "FakeAdapter.h"
@@ -28,8 +29,9 @@ class FakeAdapterBed {
   static bool Active();
 
   // An adapter plugged in.  No uevent is sent: call Uevent(adapter, "add") to tell udev
-  // monitors.  umockdev keeps a tty name's pseudo-terminal for the testbed's life, so a tty
-  // name cannot be used twice in one testbed; a replugged adapter takes a new tty number.
+  // monitors.  umockdev keeps a tty name's pseudo-terminal for the testbed's life: an adapter
+  // plugged in again under the tty name of one that was unplugged gets that pseudo-terminal
+  // back, behind a device of its own.
   FakeAdapter Add(const Spec& spec);
   FakeAdapter AddFtdiAdapter(const std::string& serial, int port = 0) {
     return Add(Spec{serial, port});
@@ -54,7 +56,10 @@ class FakeAdapterBed {
   UMockdevTestbed* Raw() const { return bed_; }
 
  private:
+  std::string Root() const;
+
   UMockdevTestbed* bed_;
+  std::map<std::string, std::string> unpluggedTtys_;  // node -> the pseudo-terminal it led to
 };
 
 }  // namespace tde::test
