@@ -138,19 +138,28 @@ void Window::SetMenuBar(rt::Ref<MenuBar> bar) {
   fw::AttachMenuBar(*this, menuBar_);
 }
 
-void Window::Show() {
+void Window::ApplyFrame() {
   Qt::WindowFlags flags = Qt::Window;
   if (frame_ != 0) flags = Qt::Dialog;
   flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (closeButton_) flags |= Qt::WindowCloseButtonHint;
   if (minimizeButton_) flags |= Qt::WindowMinimizeButtonHint;
   if (maximizeButton_ && resizeable_) flags |= Qt::WindowMaximizeButtonHint;
-  if (flags != widget_->windowFlags()) widget_->setWindowFlags(flags);
-  auto* content = widget_->content();
+  // Compared with what was asked last, not with the toolkit's flags, which it completes: setting
+  // flags again re-creates the window and pins it where it stands, which the window manager
+  // takes as a place the user chose (a window never placed would open at the screen's corner).
+  if (int(flags) != appliedFrameFlags_) {
+    appliedFrameFlags_ = int(flags);
+    widget_->setWindowFlags(flags);
+  }
   if (!resizeable_) {
-    content->setFixedSize(designW_, designH_);
+    widget_->content()->setFixedSize(designW_, designH_);
     widget_->layout()->setSizeConstraint(QLayout::SetFixedSize);
   }
+}
+
+void Window::Show() {
+  ApplyFrame();
   if (!widget_->isVisible()) {
     widget_->adjustSize();
     widget_->resize(widget_->sizeHint());

@@ -144,6 +144,8 @@ class Window {
   static void Constructor(std::unique_ptr<Window> w);
   void AddControlImpl(std::unique_ptr<Control> c, const String& name);
   void ApplyTabOrder();
+  // Gives the toolkit's window the frame the design asks for, before it shows.
+  void ApplyFrame();
   void Destroy();
 
   String className_;
@@ -157,6 +159,8 @@ class Window {
   int frame_ = 0, placement_ = 0;
   bool closeButton_ = true, resizeable_ = true, maximizeButton_ = true, minimizeButton_ = true,
        fullScreenButton_ = true, menuBarVisible_ = true, visible_ = true;
+  // The frame last given to the toolkit's window, which adds flags of its own to it.
+  int appliedFrameFlags_ = -1;
   bool constructed_ = false;
   bool closing_ = false;
   bool closed_ = false;

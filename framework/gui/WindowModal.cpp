@@ -1,5 +1,6 @@
 // Showing a window modal within another: a loop of its own that runs until the window closes.
 #include <QEventLoop>
+#include <QPointer>
 #include <QWindow>
 
 #include "gui/Window.h"
@@ -21,17 +22,35 @@ class ModalEnd : public QObject {
 }  // namespace
 
 void Window::ShowModalWithin(Window& parent) {
-  // Modal within the parent, without handing it the widget: each window owns its own.
-  widget_->setWindowModality(Qt::WindowModal);
-  widget_->winId();
+  // Modal within the parent, without handing it the widget: each window owns its own.  The
+  // window manager reads the owner (WM_TRANSIENT_FOR) and the modal state once, as it takes the
+  // window in, and the toolkit blocks the parent only as a modal window shows.  A window that
+  // already shows (every window shows as it is built) therefore shows again with a new
+  // window-system window: hiding and mapping the same one again races the window manager's
+  // own withdrawing of it, which wipes the state it was given.
   parent.widget_->winId();
-  widget_->windowHandle()->setTransientParent(parent.widget_->windowHandle());
+  QWindow* owner = parent.widget_->windowHandle();
+  QWindow* own = widget_->windowHandle();
+  const bool ready = widget_->isVisible() && own && own->modality() == Qt::WindowModal &&
+                     own->transientParent() == owner;
+  if (!ready) {
+    if (widget_->testAttribute(Qt::WA_WState_Created)) widget_->ReleaseNativeWindow();
+    ApplyFrame();
+    widget_->setWindowModality(Qt::WindowModal);
+    widget_->winId();
+    widget_->windowHandle()->setModality(Qt::WindowModal);
+    widget_->windowHandle()->setTransientParent(owner);
+  }
   Show();
   if (closed_) return;
   QEventLoop loop;
   auto* end = new ModalEnd(loop);
   widget_->installEventFilter(end);
   QObject::connect(widget_, &QObject::destroyed, &loop, &QEventLoop::quit);
-  // The window may be destroyed while the loop runs: nothing here touches it afterwards.
+  QPointer<fw::WindowWidget> within = parent.widget_;
+  within->modalChild = widget_;
+  // Either window may be destroyed while the loop runs: nothing here touches this one
+  // afterwards, and the parent only through its guard.
   loop.exec();
+  if (within) within->modalChild = nullptr;
 }

@@ -32,6 +32,11 @@ WindowWidget::WindowWidget(Window& owner) : owner_(owner), content_(new ContentA
   GiveDesignLook(*this);
 }
 
+void WindowWidget::ReleaseNativeWindow() {
+  hide();
+  destroy();
+}
+
 void WindowWidget::closeEvent(QCloseEvent* e) {
   if (closingByProgram) {
     e->accept();
@@ -47,7 +52,14 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
 
 void WindowWidget::changeEvent(QEvent* e) {
   static quint64 activations = 0;
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) activatedAt = ++activations;
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    activatedAt = ++activations;
+    // A click on a window under a window-modal one makes the toolkit focus the window clicked
+    // (it asks no window manager when the focused window is its own transient), and it hands
+    // the focus back only to an application-modal window: the modal window takes it back here,
+    // so that its keys (Esc) still reach it.
+    if (modalChild && modalChild->isVisible()) modalChild->activateWindow();
+  }
   QMainWindow::changeEvent(e);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QWidget>
 
 class Window;
@@ -33,6 +34,11 @@ class WindowWidget : public QMainWindow {
   quint64 activatedAt = 0;
   // While set, closeEvent lets the close through without asking the window again.
   bool closingByProgram = false;
+  // Hides the window and lets its window-system window go, so that the next show makes a new
+  // one that the window manager takes in afresh, with whatever owner and state it then carries.
+  void ReleaseNativeWindow();
+  // The window shown modally within this one, while it shows.
+  QPointer<WindowWidget> modalChild;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
