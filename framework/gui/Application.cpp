@@ -5,6 +5,7 @@
 #include "gui/MenuItem.h"
 #include "gui/Window.h"
 #include "gui/detail/AutoQuit.h"
+#include "gui/detail/MenuBuilder.h"
 #include "runtime/Runtime.h"
 
 // The project's version, from the project() line of the top CMakeLists.txt.
@@ -14,7 +15,10 @@
 
 String Application::ShortVersion() const { return TDE_VERSION; }
 rt::Ref<MenuBar> Application::GetMenuBar() const { return menuBar_; }
-void Application::SetMenuBar(rt::Ref<MenuBar> bar) { menuBar_ = std::move(bar); }
+void Application::SetMenuBar(rt::Ref<MenuBar> bar) {
+  menuBar_ = std::move(bar);
+  fw::ApplicationMenuBarChanged();
+}
 
 namespace {
 bool g_quitting = false;

@@ -16,6 +16,8 @@ class Application : public rt::Object {
   void SetAutoQuit(bool q) { autoQuit_ = q; }
   // The program's version, "1.0.0".
   String ShortVersion() const;
+  // The application's menu bar.  Its items that act by themselves (Quit) take their shortcuts
+  // in every window of the program, whichever is in front.
   rt::Ref<MenuBar> GetMenuBar() const;
   void SetMenuBar(rt::Ref<MenuBar> bar);
 

@@ -43,6 +43,10 @@ class MenuItem : public rt::Object {
   // Runs when the item is chosen, before the window's handler; returning true ends the
   // dispatch.
   virtual bool Action(Window* window);
+  // An item whose class acts by itself, needing no window's handler.  Such an item of the
+  // application's menu bar takes its shortcut in every window of the program, whichever is in
+  // front, menu bar or not.
+  virtual bool ActsByItself() const { return false; }
 
  private:
   void Changed();
@@ -55,6 +59,7 @@ class QuitMenuItem : public MenuItem {
  public:
   std::string ClassName() const override { return "QuitMenuItem"; }
   bool Action(Window* window) override;
+  bool ActsByItself() const override { return true; }
 };
 
 class MenuBar : public MenuItem {

@@ -43,6 +43,8 @@ void Window::Constructor(std::unique_ptr<Window> owned) {
   if (w.events.Layout) w.events.Layout();
   if (w.events.CreateControls) w.events.CreateControls();
   if (w.events.AddMenuHandlers) w.events.AddMenuHandlers(w);
+  // Quit and its kind act from every window, menu bar or not.
+  fw::BindApplicationItems(w);
   w.constructed_ = true;
   w.ApplyLocks();
   w.ApplyTabOrder();

@@ -1,11 +1,15 @@
-// The menu shortcuts under a real X server, driven by real key and mouse events (xdotool, through
-// XTest): in every state the window can be in (a menu opened and closed by Esc or by a click
-// elsewhere, a dialog closed, the focus in each kind of control) each shortcut does its one thing
-// exactly once.  The toolkit matches shortcuts differently while a menu bar holds the focus,
-// which Qt Test's synthetic events never reach.
+// The menu shortcuts under a real X server and window manager, driven by real key and mouse
+// events (xdotool, through XTest): in every state the window can be in (a menu dropped down, a
+// menu closed by Esc or by a click elsewhere, a dialog closed, the focus in each kind of
+// control) each shortcut does its one thing exactly once; Quit acts from the preview window as
+// from the main window; after Esc closes a menu, typed keys reach the row again, and a menu bar
+// that holds the keyboard shows it.  The toolkit matches shortcuts differently while a menu bar
+// or a dropped menu holds the keyboard, which Qt Test's synthetic events never reach.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,20 +17,21 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
+#include <map>
 
 #include "MainWindowFixture.h"
 
 namespace {
 
-// Counts the key releases the application sees, so that a test knows when the X server's
-// events for a key have all been handled.
+// Counts the key releases the application sees, by key, so that a test knows when the X
+// server's events for a key have all been handled.
 class ReleaseCounter : public QObject {
  public:
-  int released = 0;
+  std::map<int, int> released;
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat() &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control)
-      ++released;
+    if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+      ++released[static_cast<QKeyEvent*>(e)->key()];
     return false;
   }
 };
@@ -55,17 +60,24 @@ class MenuShortcuts : public MainWindowFixture {
   }
   static void ClickAt(QWidget* widget, QPoint local) {
     const QPoint p = widget->mapToGlobal(local);
-    Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+    // A move onto the pointer's own place never ends its --sync wait.
+    if (QCursor::pos() == p)
+      Xdo({"click", "1"});
+    else
+      Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
   }
   static void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
 
-  // Presses Ctrl with the key through the X server and waits until the application has seen
-  // Ctrl go up again, which comes after everything the key did.
-  void Shortcut(const char* letter) {
-    const int before = releases.released;
-    Xdo({"key", QString("ctrl+") + letter});
-    ASSERT_TRUE(WaitFor([&] { return releases.released > before; })) << letter;
+  // Presses the keys through the X server and waits until the application has seen the last
+  // of them go up again, which comes after everything the keys did.
+  void Press(const QString& keys, Qt::Key last) {
+    const int before = releases.released[last];
+    Xdo({"key", keys});
+    ASSERT_TRUE(WaitFor([&] { return releases.released[last] > before; })) << keys.toStdString();
   }
+  void Shortcut(const char* letter) { Press(QString("ctrl+") + letter, Qt::Key_Control); }
+  // A letter key alone.
+  void Type(char letter) { Press(QString(QChar(letter)), Qt::Key(Qt::Key_A + (letter - 'a'))); }
 
   // Every shortcut of the menu but Quit, each exactly once; Select All in the focused field.
   void ExpectEveryShortcutActsOnce(const char* state, TextField* focusedField) {
@@ -90,10 +102,27 @@ class MenuShortcuts : public MainWindowFixture {
     }
   }
 
+  QMenuBar* Bar() const { return top->findChild<QMenuBar*>(); }
   void OpenMenuByClick(int menu) {
-    auto* bar = top->findChild<QMenuBar*>();
-    ClickAt(bar, bar->actionGeometry(bar->actions().at(menu)).center());
+    ClickAt(Bar(), Bar()->actionGeometry(Bar()->actions().at(menu)).center());
     ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  }
+  void OpenMenuByKeys(const char* keys) {
+    Xdo({"key", keys});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; })) << keys;
+  }
+  // Whether the title of the menu is drawn as the current one, in the palette's highlight.
+  bool TitleHighlighted(int menu) const {
+    const QImage title = Bar()->grab(Bar()->actionGeometry(Bar()->actions().at(menu))).toImage();
+    const QRgb highlight = Bar()->palette().color(QPalette::Highlight).rgb();
+    for (int y = 0; y < title.height(); ++y)
+      for (int x = 0; x < title.width(); ++x)
+        if (title.pixel(x, y) == highlight) return true;
+    return false;
+  }
+  void ClickRow(TextField& row) {
+    Click(row.NativeWidget());
+    ASSERT_TRUE(WaitFor([&] { return row.HasFocus(); }));
   }
   static void WaitForMenuClosed() {
     ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
@@ -190,6 +219,123 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   ASSERT_EQ(dialogs.requests.size(), 1u);
   EXPECT_EQ(dialogs.requests[0].kind, DialogRequest::Kind::Message);
   EXPECT_EQ(Window::_GetImplicitWindow("Main.Main"), nullptr);
+}
+
+// A shortcut pressed while a menu is dropped down closes the menu and acts once, whichever menu
+// it is; the keyboard is then the window's again.
+TEST_F(MenuShortcuts, AShortcutWithAMenuDroppedDownClosesItAndActsOnce) {
+  TextField& row = w.Txt_Msg(0);
+  row.SetText("SALE");
+  ClickRow(row);
+  // Quit asks the main window to close; here it counts and stays open.
+  int closeAsked = 0;
+  const auto cancelClose = w.events.CancelClose;
+  w.events.CancelClose = [&](bool) {
+    ++closeAsked;
+    return true;
+  };
+  bool pro = false;
+  struct Case {
+    const char* letter;
+    std::function<bool()> actedOnce;
+  };
+  const Case cases[] = {
+      {"o", [&] { return dialogs.Count(DialogRequest::Kind::OpenFile) == 1; }},
+      {"s", [&] { return dialogs.Count(DialogRequest::Kind::SaveFile) == 1; }},
+      {"p", [&] { return dialogs.requests.empty() && w.FileProMode()->Checked() != pro; }},
+      {"q", [&] { return dialogs.requests.empty() && closeAsked == 1; }},
+  };
+  const char* const menus[] = {"File", "Edit", "Help"};
+  for (int menu : {0, 1, 2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(menus[menu]) + " menu dropped down, Ctrl+" + c.letter);
+      dialogs.requests.clear();
+      closeAsked = 0;
+      pro = w.FileProMode()->Checked();
+      OpenMenuByClick(menu);
+      Shortcut(c.letter);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu stayed open";
+      EXPECT_TRUE(c.actedOnce());
+      EXPECT_LE(dialogs.requests.size(), 1u);
+    }
+  }
+  w.events.CancelClose = cancelClose;
+
+  // The window takes keys again: typing goes on in the row.
+  const String before = row.Text();
+  Type('k');
+  EXPECT_EQ(row.Text(), before + "K");
+}
+
+// Esc closes a dropped menu and leaves the keyboard where it was, however the menu was opened;
+// a menu bar that takes the keyboard by itself (Alt alone) shows that it holds it.
+TEST_F(MenuShortcuts, AfterEscClosedAMenuTypedKeysReachTheRow) {
+  TextField& row = w.Txt_Msg(0);
+  ClickRow(row);
+  struct Opening {
+    const char* how;
+    std::function<void()> open;
+  };
+  const Opening openings[] = {
+      {"File menu clicked", [&] { OpenMenuByClick(0); }},
+      {"Edit menu clicked", [&] { OpenMenuByClick(1); }},
+      {"Help menu clicked", [&] { OpenMenuByClick(2); }},
+      {"File menu by Alt+F", [&] { OpenMenuByKeys("alt+f"); }},
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.how);
+    o.open();
+    Xdo({"key", "Escape"});
+    WaitForMenuClosed();
+    const String before = row.Text();
+    Type('k');
+    EXPECT_EQ(row.Text(), before + "K");
+    EXPECT_TRUE(row.HasFocus());
+    EXPECT_FALSE(TitleHighlighted(0));
+  }
+
+  // Alt alone hands the keyboard to the menu bar, which must show it has it.
+  ASSERT_FALSE(TitleHighlighted(0));
+  Press("alt", Qt::Key_Alt);
+  ASSERT_TRUE(WaitFor([&] { return Bar()->hasFocus(); })) << "Alt alone left the bar alone";
+  EXPECT_TRUE(TitleHighlighted(0)) << "the menu bar holds the keyboard and shows nothing";
+  Xdo({"key", "Escape"});
+  ASSERT_TRUE(WaitFor([&] { return row.HasFocus(); }));
+  EXPECT_FALSE(TitleHighlighted(0));
+  const String before = row.Text();
+  Type('k');
+  EXPECT_EQ(row.Text(), before + "K");
+}
+
+// Ctrl+Q with the preview window in front quits as from the main window: the save question
+// when rows are unsaved, then every window closes.
+TEST_F(MenuShortcuts, CtrlQFromThePreviewWindowQuits) {
+  struct Case {
+    const char* state;
+    bool saved;
+    std::vector<String> asked;
+  };
+  const Case cases[] = {
+      {"unsaved rows", false, {"Save to file before Exit?"}},
+      {"nothing unsaved", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    Main& main = OpenMain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.NativeContentArea()->window(), 60000));
+    main.Txt_Msg(0).SetText("SALE");
+    main.flag_saved = c.saved;
+    Click(main.Btn_PreView().NativeWidget());
+    Window* preview = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      preview = Window::_GetImplicitWindow("Preview.Preview");
+      return preview && preview->NativeContentArea()->window()->isActiveWindow();
+    })) << "the preview window did not come to the front";
+    dialogs.requests.clear();
+    Xdo({"key", "ctrl+q"});
+    ASSERT_TRUE(WaitFor([] { return Window::OpenWindows().empty(); })) << "no quit";
+    EXPECT_EQ(dialogs.Messages(), c.asked);
+  }
 }
 
 }  // namespace
