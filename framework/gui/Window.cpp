@@ -2,6 +2,8 @@
 
 #include <QLayout>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <list>
 
@@ -11,7 +13,9 @@
 #include "gui/detail/ClosedWindows.h"
 #include "gui/detail/ControlEvents.h"
 #include "gui/detail/Convert.h"
+#include "gui/detail/DialogOwner.h"
 #include "gui/detail/MenuBuilder.h"
+#include "gui/detail/WindowPlacement.h"
 #include "gui/detail/WindowWidget.h"
 
 namespace {
@@ -166,9 +170,29 @@ void Window::Show() {
     widget_->adjustSize();
     widget_->resize(widget_->sizeHint());
   }
+  if (!placed_) PlaceOverParent();
   widget_->show();
   widget_->raise();
   widget_->activateWindow();
+}
+
+void Window::PlaceOverParent() {
+  placed_ = true;
+  // A window shown modally within another names it as its owner, and the window manager
+  // centres it there itself.
+  const QWindow* own = widget_->windowHandle();
+  if (placement_ != kPlacementParent || (own && own->transientParent())) return;
+  ::Window* parent = fw::AskingWindow();
+  if (!parent || parent == this || !parent->widget_->isVisible()) return;
+  const QWidget* over = parent->widget_;
+  const QScreen* screen = over->screen();
+  if (!screen) return;
+  // This window is not framed yet: it will be as the window it opens over is.
+  const QRect frame = over->frameGeometry();
+  const QRect client = over->geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+  widget_->move(fw::CentredOver(frame, widget_->size(), margins, screen->availableGeometry()));
 }
 
 bool Window::Close() { return CloseRequested(false); }

@@ -84,6 +84,9 @@ class Window {
   // layouts apply as the system names them; they have no counterpart here and change nothing.
   void SetComposite(bool) {}
   void SetMacProcID(int) {}
+  // The design's first place on the screen; the window manager chooses it, but for
+  // kPlacementParent: centred on the window it opens over.
+  static constexpr int kPlacementParent = 1;
   void SetPlacement(int p) { placement_ = p; }
   void SetVisible(bool v);
   bool Visible() const;
@@ -146,6 +149,8 @@ class Window {
   void ApplyTabOrder();
   // Gives the toolkit's window the frame the design asks for, before it shows.
   void ApplyFrame();
+  // The first place of a window shown over the window it opens from (kPlacementParent).
+  void PlaceOverParent();
   void Destroy();
 
   String className_;
@@ -162,6 +167,8 @@ class Window {
   // The frame last given to the toolkit's window, which adds flags of its own to it.
   int appliedFrameFlags_ = -1;
   bool constructed_ = false;
+  // Whether the window has had its first place on the screen.
+  bool placed_ = false;
   bool closing_ = false;
   bool closed_ = false;
 };

@@ -35,6 +35,9 @@ void Window::ShowModalWithin(Window& parent) {
                      own->transientParent() == owner;
   if (!ready) {
     if (widget_->testAttribute(Qt::WA_WState_Created)) widget_->ReleaseNativeWindow();
+    // The window manager centres a window on its owner itself: a place given when the window
+    // first showed on its own would only pin it there.
+    widget_->setAttribute(Qt::WA_Moved, false);
     ApplyFrame();
     widget_->setWindowModality(Qt::WindowModal);
     widget_->winId();

@@ -1,8 +1,8 @@
 // The windows under a real window manager (openbox in an X server of its own), driven by real
 // mouse and key events (xdotool, through XTest) and read back as the window manager sees them
 // (xprop): About is modal over the main window, which takes no click and no key and stays under
-// it while it shows; the preview opens in front of the main window, whole on the screen, placed
-// by the window manager rather than pinned to a place nobody chose.  A bare X server, or Qt
+// it while it shows; the preview opens in front of the main window, centred on it and whole on
+// the screen, rather than pinned to a corner nobody chose.  A bare X server, or Qt
 // Test's synthetic events, never stack, focus or place a window, so none of this shows there.
 #include <gtest/gtest.h>
 
@@ -265,14 +265,18 @@ TEST_F(WindowManager, PreviewOpensInFrontOfTheMainWindowWholeOnTheScreen) {
            Placed(preview->NativeContentArea()->window());
   }));
   const WId id = preview->NativeContentArea()->window()->winId();
-  EXPECT_FALSE(UserPlaced(id)) << Prop(id, "WM_NORMAL_HINTS").toStdString();
   EXPECT_TRUE(StackedAbove(id, top->winId()));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const QRect frame = FrameOf(id);
   EXPECT_TRUE(screen.contains(frame))
       << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
       << " on " << screen.width() << "x" << screen.height();
-  EXPECT_TRUE(frame.intersects(FrameOf(top->winId())));
+  // Over the main window: centred on it (both screens have room for that).
+  const QRect mainFrame = FrameOf(top->winId());
+  const QPoint offCentre = frame.center() - mainFrame.center();
+  EXPECT_LE(offCentre.manhattanLength(), 2)
+      << "main window's frame at " << mainFrame.x() << "," << mainFrame.y() << ", preview's at "
+      << frame.x() << "," << frame.y();
   // Its buttons, the lowest controls, take real clicks: Start shows the preview's message.
   QWidget* start = preview->Btn_Start_Stop().NativeWidget();
   ClickAtGlobal(start->mapToGlobal(start->rect().center()));
