@@ -1,5 +1,6 @@
 #include "gui/Control.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QPointer>
 #include <QWidget>
@@ -55,7 +56,27 @@ void RectControl::SetInitialParent(const String& groupBoxName) {
 bool RectControl::Visible() const { return !NativeWidget()->isHidden(); }
 void RectControl::SetVisible(bool v) { NativeWidget()->setVisible(v); }
 bool RectControl::Enabled() const { return NativeWidget()->isEnabled(); }
-void RectControl::SetEnabled(bool e) { NativeWidget()->setEnabled(e); }
+namespace {
+// The control that takes the focus from a control that goes disabled while it has it: the next
+// in the tab order that can take it, as the toolkit would choose.
+QWidget* NextToFocus(QWidget* leaving) {
+  for (QWidget* w = leaving->nextInFocusChain(); w && w != leaving; w = w->nextInFocusChain())
+    if (w->window() == leaving->window() && w->isEnabled() && w->isVisible() &&
+        (w->focusPolicy() & Qt::TabFocus) && !leaving->isAncestorOf(w))
+      return w;
+  return nullptr;
+}
+}  // namespace
+
+void RectControl::SetEnabled(bool e) {
+  QWidget* w = NativeWidget();
+  // The toolkit moves the focus on as if Tab had been pressed, and a text field reached by Tab
+  // shows its whole text selected: the next key typed would replace the text the user never
+  // chose to replace.  The focus moves on as plainly as a click would move it.
+  if (!e && w->isEnabled() && (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())))
+    if (QWidget* next = NextToFocus(w)) next->setFocus(Qt::OtherFocusReason);
+  w->setEnabled(e);
+}
 
 void RectControl::SetHelpTag(const String& tag) {
   helpTag_ = tag;

@@ -218,6 +218,24 @@ TEST_F(MainLayout, ClosingThePortMovesTheFocusPastTheResultField) {
   EXPECT_TRUE(w.Btn_PreView().NativeWidget()->hasFocus());
 }
 
+// The CLOSE COM button disables itself as it closes the port: the focus moves on without
+// selecting a row's text, which the next key typed would replace.
+TEST_F(MainLayout, ClosingThePortByItsButtonSelectsNoRowText) {
+  Main& w = Main::Instance();
+  w.USBnotificationTimer().SetMode(Timer::ModeOff);
+  QWidget* top = w.NativeContentArea()->window();
+  QApplication::setActiveWindow(top);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  for (int row = 0; row < 8; ++row) w.Txt_Msg(row).SetText("HELLO");
+  w.Btn_CloseCom().SetEnabled(true);
+  w.Btn_CloseCom().NativeWidget()->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(w.Btn_CloseCom().NativeWidget()->hasFocus());
+  w.Btn_CloseCom_Action(w.Btn_CloseCom());
+  EXPECT_FALSE(w.Btn_CloseCom().Enabled());
+  EXPECT_FALSE(w.Btn_CloseCom().NativeWidget()->hasFocus());
+  for (int row = 0; row < 8; ++row) EXPECT_EQ(w.Txt_Msg(row).SelText(), "") << row;
+}
+
 TEST_F(MainLayout, OpenWindowShowsTheDesignState) {
   Main& w = Main::Instance();
   EXPECT_TRUE(w.flag_saved);
