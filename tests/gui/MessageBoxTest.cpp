@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <new>
 
 #include "gui/Dialogs.h"
 
@@ -87,6 +88,36 @@ TEST(MessageBox, AYesNoQuestionShowsOnlyItsTwoButtons) {
     EXPECT_TRUE(shown.contains("Yes") && shown.contains("No")) << shown.join(',').toStdString();
     box.done(0);
   });
+}
+
+// Out of memory in the toolkit's own handling while a box waits (painting it, as under an
+// address-space limit) ends the wait by an exception: the box goes with it, rather than stay on
+// screen holding a loop that is gone, which its next close would crash on.
+TEST(MessageBox, AnExceptionThatEndsTheWaitTakesTheBoxAway) {
+  constexpr auto kRunOut = QEvent::Type(QEvent::User + 1);
+  struct RunOut : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == kRunOut) throw std::bad_alloc();
+      return false;
+    }
+  } runOut;
+  std::function<void()> look = [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || !box->isVisible()) {
+      QTimer::singleShot(10, look);
+      return;
+    }
+    box->installEventFilter(&runOut);
+    QCoreApplication::postEvent(box, new QEvent(kRunOut));
+  };
+  QTimer::singleShot(0, look);
+
+  EXPECT_THROW(MsgBox("Save file Faild!"), std::bad_alloc);
+
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<QMessageBox*>(w)) << "a box stayed";
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(AnswerTo(kMsgYesNo, PressEsc), kMsgResultCancel);  // the next box is whole
 }
 
 }  // namespace
