@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include <csignal>
+#include <exception>
 
 #include "app/App.h"
 #include "app/Main.h"
@@ -40,8 +41,8 @@ void _Main() {
     _EarlyStartup();
     rt::RunFrameworkInitialization(_LateStartup);
     rt::RuntimeRun();
-  } catch (const std::exception& e) {
-    rt::RuntimeUnhandledException(e);
+  } catch (...) {
+    rt::RuntimeUnhandledException(std::current_exception());
   }
 }
 

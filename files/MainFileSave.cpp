@@ -1,15 +1,22 @@
-// File > Save: the eight rows to a message file that the user chooses.
+// File > Save: the eight rows to a message file that the user chooses.  The set counts as saved
+// only once its rows are in the file: a cancelled dialog or a failed write leaves it as it was.
+#include <new>
+
 #include "app/Main.h"
 #include "files/MainMessageFile.h"
 #include "gui/Dialogs.h"
 
 bool Main::_FileSave_Action() {
-  files::ReopenSerialPort(*this);
-  if (!files::AnyRowHasText(*this)) {
-    MsgBox("Please at least input one message!");
-  } else if (rt::Ref<rt::FolderItem> file = files::AskWhereToSave()) {
-    files::WriteMessageFile(*this, file);
+  try {
+    files::ReopenSerialPort(*this);
+    if (!files::AnyRowHasText(*this)) {
+      MsgBox("Please at least input one message!");
+      flag_saved = true;  // nothing to lose
+    } else if (files::SaveRowsWhereAsked(*this)) {
+      flag_saved = true;
+    }
+  } catch (const std::bad_alloc&) {
+    files::TellFailure(files::kSaveFailed);
   }
-  flag_saved = true;
   return false;
 }

@@ -1,5 +1,7 @@
 #include "files/MainMessageFile.h"
 
+#include <new>
+
 #include "app/Main.h"
 #include "files/MessageLine.h"
 #include "files/SafeSave.h"
@@ -8,6 +10,7 @@
 #include "io/SpecialFolder.h"
 #include "link/LinkRules.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Runtime.h"
 #include "sign/MainRows.h"
 
 namespace files {
@@ -40,6 +43,8 @@ std::vector<String> RowLines(Main& window) {
   return lines;
 }
 
+namespace {
+
 rt::Ref<rt::FolderItem> AskWhereToSave() {
   SaveAsDialog dialog;
   dialog.SetInitialDirectory(io::SpecialFolder::Documents());
@@ -50,13 +55,28 @@ rt::Ref<rt::FolderItem> AskWhereToSave() {
   return dialog.ShowModal();
 }
 
-bool WriteMessageFile(Main& window, const rt::Ref<rt::FolderItem>& file) {
+}  // namespace
+
+bool SaveRowsWhereAsked(Main& window) {
   try {
+    rt::Ref<rt::FolderItem> file = AskWhereToSave();
+    if (!file) return false;
     SaveLinesSafely(file, RowLines(window));
     return true;
   } catch (const rt::IOException&) {
-    MsgBox("Save file Faild!");
-    return false;
+  } catch (const std::bad_alloc&) {
+  }
+  // Told only once the handler has let go of what it held, which a box may need.
+  TellFailure(kSaveFailed);
+  return false;
+}
+
+void TellFailure(const char* text) {
+  try {
+    MsgBox(text);
+  } catch (const std::bad_alloc&) {
+    rt::WriteStandardError(text);
+    rt::WriteStandardError("\n");
   }
 }
 

@@ -1,5 +1,6 @@
 // What File > Save, File > Open and the save offered at close share on the main window: the
-// serial re-open that begins every save, the test for text, the save dialog and the write.
+// serial re-open that begins every save, the test for text, the save dialog and the write, and
+// the way a failure is told.
 #pragma once
 
 #include <vector>
@@ -25,11 +26,17 @@ bool AnyRowHasText(Main& window);
 // The eight lines of a message file, read from the row controls.
 std::vector<String> RowLines(Main& window);
 
-// The save dialog in the Documents folder, filtered to message files: the chosen file or Nil.
-rt::Ref<rt::FolderItem> AskWhereToSave();
+inline constexpr const char* kSaveFailed = "Save file Faild!";
+inline constexpr const char* kOpenFailed = "Open file Failed!";
 
-// Writes the rows to the file and tells whether they are there.  When that fails the user sees
-// "Save file Faild!" and the file keeps what it held.
-bool WriteMessageFile(Main& window, const rt::Ref<rt::FolderItem>& file);
+// Asks where to save, in the Documents folder, and writes the rows there: whether they are now
+// in that file.  A cancelled dialog shows nothing.  A write that fails shows "Save file Faild!"
+// and the file keeps what it held; so does running out of memory anywhere on the way, the
+// dialog included, which fails the save and not the program.
+bool SaveRowsWhereAsked(Main& window);
+
+// Shows the failure in a message box.  When even the box cannot be had for want of memory the
+// text goes to standard error, and the action still ends as a failed one with the rows kept.
+void TellFailure(const char* text);
 
 }  // namespace files

@@ -43,6 +43,9 @@ enum MsgBoxIcons {
   kMsgIconCaution = 48,
   kMsgIconNote = 64
 };
+// A box dismissed by Esc or its close button answers as its Cancel button would; a box without
+// one answers OK when it has only OK, and Cancel otherwise (a Yes/No question is not answered
+// No by stepping back from it).
 enum MsgBoxResult { kMsgResultOK = 1, kMsgResultCancel = 2, kMsgResultYes = 6, kMsgResultNo = 7 };
 
 // Shows a message box and returns the button the user chose.

@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <new>
 #include <optional>
 
 #include "InstallLayout.h"
@@ -86,7 +87,17 @@ Ref<Object> getAppObject() { return State().app; }
 
 std::string ExceptionClassName(const std::exception& e) {
   if (auto* r = dynamic_cast<const RuntimeException*>(&e)) return r->ClassName();
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return "OutOfMemoryException";
   return "RuntimeException";
+}
+
+void WriteStandardError(std::string_view bytes) noexcept {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(size_t(n));
+  }
 }
 
 void RuntimeUnhandledException(const std::exception& e) {
@@ -94,13 +105,29 @@ void RuntimeUnhandledException(const std::exception& e) {
   s.exitStatus = 1;
   if (s.reported) return;
   s.reported = true;
-  std::string text = "An exception of class " + ExceptionClassName(e) + " was not handled.";
-  if (auto* r = dynamic_cast<const RuntimeException*>(&e); r && !r->Message().empty())
-    text += "\n" + r->Message();
-  else if (!dynamic_cast<const RuntimeException*>(&e) && *e.what())
-    text += "\n" + std::string(e.what());
-  std::cerr << text << std::endl;
-  if (s.loop.report) s.loop.report(text);
+  std::string text;
+  try {
+    text = "An exception of class " + ExceptionClassName(e) + " was not handled.";
+    if (auto* r = dynamic_cast<const RuntimeException*>(&e); r && !r->Message().empty())
+      text += "\n" + r->Message();
+    else if (!dynamic_cast<const RuntimeException*>(&e) && *e.what())
+      text += "\n" + std::string(e.what());
+  } catch (const std::bad_alloc&) {
+    // No memory for the words: what the exception holds already, and no box, which would need
+    // more.
+    WriteStandardError("An exception was not handled, and no memory was left to report it.\n");
+    WriteStandardError(e.what());
+    WriteStandardError("\n");
+    return;
+  }
+  WriteStandardError(text);
+  WriteStandardError("\n");
+  if (!s.loop.report) return;
+  try {
+    s.loop.report(text);
+  } catch (const std::bad_alloc&) {
+    // Standard error has the report; the box could not be had.
+  }
 }
 
 void RuntimeUnhandledException(std::exception_ptr e) {

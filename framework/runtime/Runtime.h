@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Object.h"
 
@@ -40,7 +41,8 @@ void RuntimeRegisterAppObject(Ref<Object> app);
 Ref<Object> getAppObject();
 
 // Reports an exception that no handler caught: once, on standard error and through the GUI's
-// report, and marks the exit status as failed.
+// report, and marks the exit status as failed.  Standard error hears of it even when no memory
+// is left to build the report or to show it.
 void RuntimeUnhandledException(const std::exception& e);
 void RuntimeUnhandledException(std::exception_ptr e);
 
@@ -60,6 +62,10 @@ std::filesystem::path PluginFolder();
 // Tests point the folders elsewhere.
 void SetResourceFolder(std::filesystem::path folder);
 void SetPluginFolder(std::filesystem::path folder);
+
+// Writes the bytes to standard error as they are, allocating nothing: the last word of a process
+// that may have run out of memory.
+void WriteStandardError(std::string_view bytes) noexcept;
 
 // Class name of an exception as the runtime reports it.
 std::string ExceptionClassName(const std::exception& e);

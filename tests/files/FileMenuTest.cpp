@@ -35,6 +35,20 @@ class FileMenu : public MainWindowFixture {
     dialogs.paths.push_back(p.string());
     return w._FileOpen_Action();
   }
+  // Whether closing now asks "Save to file before Exit?"; the question is stepped back from
+  // (Esc), which keeps the window and its state.
+  bool CloseAsks() {
+    const size_t before = dialogs.requests.size();
+    const bool saved = w.flag_saved;
+    dialogs.buttons = {kMsgResultCancel};
+    const bool refused = w.Event_CancelClose(false);
+    dialogs.buttons.clear();
+    const bool asked = dialogs.requests.size() > before;
+    dialogs.requests.resize(before);
+    EXPECT_EQ(refused, asked);
+    EXPECT_EQ(w.flag_saved, saved);
+    return asked;
+  }
 
   testfiles::TempFolder dir;
 };
@@ -65,45 +79,50 @@ TEST_F(FileSave, WritesTheWorkedExampleThroughTheSaveDialog) {
   EXPECT_EQ(r.defaultSuffix, "qmx");
 }
 
-TEST_F(FileSave, RefusedCancelledAndFailedSavesAllEndSaved) {
-  {
-    SCOPED_TRACE("no row has text");
-    w.Chk_Msg(3).SetState(1);
-    ASSERT_FALSE(w.flag_saved);
-    EXPECT_FALSE(Save());
-    EXPECT_EQ(dialogs.Messages(), std::vector<String>{"Please at least input one message!"});
-    EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), 0);
-    EXPECT_TRUE(w.flag_saved);
-  }
-  dialogs.requests.clear();
-  {
-    SCOPED_TRACE("only row 8 has text, dialog cancelled");
-    SetRow(7, {" ", kScroll, 0, 0, 1, 0});
-    ASSERT_FALSE(w.flag_saved);
-    dialogs.paths.push_back("");
-    EXPECT_FALSE(Save());
-    EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), 1);
-    EXPECT_TRUE(dialogs.Messages().empty());
-    EXPECT_TRUE(dir.Entries().empty());
-    EXPECT_TRUE(w.flag_saved);
-  }
-  dialogs.requests.clear();
-  {
-    SCOPED_TRACE("new file in a read-only folder");
-    WriteBytes(dir / "old.qmx", kWorkedExample);
-    fs::permissions(dir.path(), fs::perms(0555));
-    w.Chk_Msg(7).SetState(1);
-    ASSERT_FALSE(w.flag_saved);
-    dialogs.paths.push_back((dir / "new.qmx").string());
+// The set counts as saved only once its rows are in a file: a save that writes nothing keeps the
+// state it found, whether that was saved or not.  A refusal for want of text leaves nothing to
+// lose.
+TEST_F(FileSave, OnlyAWrittenFileOrARefusalLeavesTheSetSaved) {
+  enum Kind { NoText, Cancelled, ReadOnlyFolder, Written };
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool foundSaved;
+    bool saved;
+    std::vector<String> messages;
+  };
+  const std::vector<String> none, faild = {"Save file Faild!"},
+                                  noText = {"Please at least input one message!"};
+  for (const Case& c : {
+           Case{"no row has text", NoText, false, true, noText},
+           Case{"dialog cancelled, unsaved", Cancelled, false, false, none},
+           Case{"dialog cancelled, saved", Cancelled, true, true, none},
+           Case{"read-only folder, unsaved", ReadOnlyFolder, false, false, faild},
+           Case{"read-only folder, saved", ReadOnlyFolder, true, true, faild},
+           Case{"written", Written, false, true, none},
+       }) {
+    SCOPED_TRACE(c.name);
+    testfiles::TempFolder folder;
+    dialogs.requests.clear();
+    for (int i = 0; i < 8; ++i) SetRow(i, {.text = ""});
+    if (c.kind != NoText) SetRow(7, {" ", kScroll, 0, 0, 1, 0});  // a blank is text
+    w.flag_saved = c.foundSaved;
+    WriteBytes(folder / "old.qmx", kWorkedExample);
+    const fs::path target = folder / (c.kind == Written ? "old.qmx" : "new.qmx");
+    if (c.kind != NoText) dialogs.paths.push_back(c.kind == Cancelled ? "" : target.string());
+    if (c.kind == ReadOnlyFolder) fs::permissions(folder.path(), fs::perms(0555));
     {
       testfiles::PermissionsApply asUser;
       EXPECT_FALSE(Save());
     }
-    fs::permissions(dir.path(), fs::perms(0755));
-    EXPECT_EQ(dialogs.Messages(), std::vector<String>{"Save file Faild!"});
-    EXPECT_EQ(ReadBytes(dir / "old.qmx"), kWorkedExample);
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.qmx"});
-    EXPECT_TRUE(w.flag_saved);
+    fs::permissions(folder.path(), fs::perms(0755));
+
+    EXPECT_EQ(w.flag_saved, c.saved);
+    EXPECT_EQ(CloseAsks(), !c.saved && c.kind != NoText);
+    EXPECT_EQ(dialogs.Messages(), c.messages);
+    EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), c.kind == NoText ? 0 : 1);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"old.qmx"});
+    EXPECT_EQ(ReadBytes(folder / "old.qmx") == kWorkedExample, c.kind != Written);
   }
 }
 
@@ -173,7 +192,7 @@ TEST_F(FileOpen, ShortLineThreeStopsTheReadingInsideRowThree) {
   EXPECT_EQ(dialogs.Messages(),
             std::vector<String>{"Load file failed! Invalid or corrupted file!"});
   EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + (dir / "short.qmx").string());
-  EXPECT_TRUE(w.flag_saved);
+  EXPECT_FALSE(w.flag_saved);  // rows of no file
 }
 
 TEST_F(FileOpen, LinePositionDecidesTheRow) {
@@ -182,6 +201,7 @@ TEST_F(FileOpen, LinePositionDecidesTheRow) {
     std::string bytes;
     std::vector<RowState> rows;
     std::vector<String> messages;
+    bool saved = true;  // false: rows changed, then the read stopped
   };
   std::string backwards, longer = kWorkedExample + "9|9 sec|5|2|Hold|NINE|1\n10|junk\n";
   std::vector<RowState> backwardsRows;
@@ -207,7 +227,8 @@ TEST_F(FileOpen, LinePositionDecidesTheRow) {
                  {"R6", kHold, 3, 1, 1, 1},
                  {"R7", kHold, 3, 1, 1, 1},
                  {"R8", kHold, 3, 1, 1, 1}},
-                {"Load file failed! Invalid or corrupted file!"}},
+                {"Load file failed! Invalid or corrupted file!"},
+                false},
            Case{"fewer than eight lines: reading on gives an empty line",
                 kWorkedExample.substr(0, kWorkedExample.find("\n3|") + 1),
                 {example[0],
@@ -218,7 +239,8 @@ TEST_F(FileOpen, LinePositionDecidesTheRow) {
                  {"R6", kHold, 3, 1, 1, 1},
                  {"R7", kHold, 3, 1, 1, 1},
                  {"R8", kHold, 3, 1, 1, 1}},
-                {"Load file failed! Invalid or corrupted file!"}},
+                {"Load file failed! Invalid or corrupted file!"},
+                false},
        }) {
     SCOPED_TRACE(c.name);
     for (int i = 0; i < 8; ++i) SetRow(i, {"R" + std::to_string(i + 1), kHold, 3, 1, 1, 1});
@@ -227,7 +249,7 @@ TEST_F(FileOpen, LinePositionDecidesTheRow) {
     EXPECT_TRUE(Open(dir / "f.qmx"));
     EXPECT_EQ(Rows(), c.rows);
     EXPECT_EQ(dialogs.Messages(), c.messages);
-    EXPECT_TRUE(w.flag_saved);
+    EXPECT_EQ(w.flag_saved, c.saved);
   }
 }
 
@@ -248,7 +270,7 @@ TEST_F(FileOpen, UnreadableFileAndCancelledDialogChangeNoRow) {
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(dialogs.Messages(), std::vector<String>{"Open file Failed!"});
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + (dir / "locked.qmx").string());
-    EXPECT_TRUE(w.flag_saved);
+    EXPECT_FALSE(w.flag_saved);  // no row read: still unsaved
   }
   dialogs.requests.clear();
   {
@@ -262,7 +284,7 @@ TEST_F(FileOpen, UnreadableFileAndCancelledDialogChangeNoRow) {
     EXPECT_EQ(Rows(), before);
     EXPECT_TRUE(dialogs.Messages().empty());
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: /earlier.qmx");
-    EXPECT_TRUE(w.flag_saved);
+    EXPECT_FALSE(w.flag_saved);
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_EQ(dialogs.requests[0].kind, DialogRequest::Kind::OpenFile);
     EXPECT_EQ(dialogs.requests[0].filter, "QMX Files (*.qmx)");
@@ -274,6 +296,59 @@ TEST_F(FileOpen, UnreadableFileAndCancelledDialogChangeNoRow) {
     EXPECT_EQ(Rows(), before);
     EXPECT_TRUE(dialogs.Messages().empty());
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: /earlier.qmx");
+  }
+}
+
+// The set counts as saved only while its rows are those of a file: an open that reads no row
+// keeps the state it found, one that changes rows and stops part-way leaves the set unsaved, and
+// closing then asks.
+TEST_F(FileOpen, OnlyAWholeReadLeavesTheSetSavedAndAReadOfNoRowKeepsTheStateItFound) {
+  enum Kind { Cancelled, Gone, Unreadable, OverlongLine, ShortLine, EmptyFirstLine, Whole };
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool foundSaved;
+    bool saved;
+    const char* message;  // "" for none
+  };
+  const char* const kOpenFailed = "Open file Failed!";
+  const char* const kCorrupted = "Load file failed! Invalid or corrupted file!";
+  const std::string rest = kWorkedExample.substr(kWorkedExample.find("\n2|") + 1);
+  for (const Case& c : {
+           Case{"cancelled, unsaved", Cancelled, false, false, ""},
+           Case{"cancelled, saved", Cancelled, true, true, ""},
+           Case{"gone, unsaved", Gone, false, false, ""},
+           Case{"gone, saved", Gone, true, true, ""},
+           Case{"unreadable, unsaved", Unreadable, false, false, kOpenFailed},
+           Case{"unreadable, saved", Unreadable, true, true, kOpenFailed},
+           Case{"overlong line, unsaved", OverlongLine, false, false, kCorrupted},
+           Case{"overlong line, saved", OverlongLine, true, true, kCorrupted},
+           Case{"short third line, saved", ShortLine, true, false, kCorrupted},
+           Case{"empty first line, saved", EmptyFirstLine, true, false, kCorrupted},
+           Case{"whole, unsaved", Whole, false, true, ""},
+       }) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 8; ++i) SetRow(i, {"R" + std::to_string(i + 1), kHold, 3, 1, 1, 1});
+    w.flag_saved = c.foundSaved;
+    dialogs.requests.clear();
+    const fs::path file = dir / "state.qmx";
+    fs::remove(file);
+    if (c.kind == Unreadable || c.kind == Whole) WriteBytes(file, kWorkedExample);
+    if (c.kind == Unreadable) fs::permissions(file, fs::perms::none);
+    if (c.kind == OverlongLine)
+      WriteBytes(file, "1|1 sec|3|1|Scroll|" + std::string(files::kMaxLineBytes, 'A') + "|1\n");
+    if (c.kind == ShortLine)
+      WriteBytes(file, kWorkedExample.substr(0, kWorkedExample.find("\n3|") + 1) + "3|1 sec\n");
+    if (c.kind == EmptyFirstLine) WriteBytes(file, "\n" + rest);
+    {
+      testfiles::PermissionsApply asUser;
+      EXPECT_TRUE(Open(c.kind == Cancelled ? fs::path() : file));
+    }
+
+    EXPECT_EQ(w.flag_saved, c.saved);
+    EXPECT_EQ(dialogs.Messages(),
+              *c.message ? std::vector<String>{c.message} : std::vector<String>{});
+    EXPECT_EQ(CloseAsks(), !c.saved);
   }
 }
 
@@ -339,7 +414,7 @@ TEST_F(FileOpen, SpecialFilesAndOverlongLinesChangeNoRow) {
     EXPECT_EQ(Rows(), before);
     EXPECT_EQ(dialogs.Messages(), std::vector<String>{c.message});
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + c.path.string());
-    EXPECT_TRUE(w.flag_saved);
+    EXPECT_FALSE(w.flag_saved);  // no row read: still unsaved
   }
   ::close(writer);
 }

@@ -1,6 +1,6 @@
 // A save that the file-size limit stops is a failed save: the editor, started as its main()
 // starts it with the limit set and SIGXFSZ at its default, says "Save file Faild!", keeps the
-// row and the file that was there, and goes on to quit normally.
+// row and the file that was there, and goes on to quit normally, asking first.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -78,7 +78,9 @@ TEST(FileSizeLimit, ASaveBeyondItFailsAndTheEditorKeepsTheRow) {
 
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status);
     EXPECT_EQ(WEXITSTATUS(run.status), 0);
-    EXPECT_EQ(run.output, "message: Save file Faild!\nrow: HELLO\n");
+    // The row is in no file, so quitting asks.
+    EXPECT_EQ(run.output,
+              "message: Save file Faild!\nrow: HELLO\nmessage: Save to file before Exit?\n");
     EXPECT_EQ(dir.Entries(), entries);
     if (!entries.empty()) {
       EXPECT_EQ(ReadBytes(target), old);

@@ -1,9 +1,15 @@
 // The save offered when the main window closes, by its close box, File > Quit or Exit.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 #include "gui/Application.h"
+#include "gui/detail/QtMessageBox.h"
 
 namespace {
 
@@ -79,9 +85,9 @@ void FillRows(Main& m) {
   SetRow(m, 3, {"ABCD", kHold, 8, 2, kBig, 1});
 }
 
-// Every way of closing, every answer: a save that happens, or No, closes; a save the user
-// asked for that does not happen keeps the window as it was, unsaved, so the next close asks
-// again.
+// Every way of closing, every answer: a save that happens, or No, closes; Esc on the question,
+// or a save the user asked for that does not happen, keeps the window as it was, unsaved, so the
+// next close asks again.
 TEST_F(SaveBeforeExit, ASaveThatDoesNotHappenKeepsTheWindow) {
   struct Way {
     const char* name;
@@ -104,6 +110,7 @@ TEST_F(SaveBeforeExit, ASaveThatDoesNotHappenKeepsTheWindow) {
     for (const Answer& answer : {
              Answer{"Yes, saved", kMsgResultYes, saved, true, {kQuestion}},
              Answer{"No", kMsgResultNo, "", true, {kQuestion}},
+             Answer{"Esc on the question", kMsgResultCancel, "", false, {kQuestion}},
              Answer{"Yes, dialog cancelled", kMsgResultYes, "", false, {kQuestion}},
              Answer{"Yes, save failed",
                     kMsgResultYes,
@@ -122,6 +129,7 @@ TEST_F(SaveBeforeExit, ASaveThatDoesNotHappenKeepsTheWindow) {
       way.close(main);
 
       EXPECT_EQ(dialogs.Messages(), answer.messages);
+      EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), answer.button == kMsgResultYes);
       EXPECT_EQ(MainIsOpen(), !answer.closes);
       if (answer.file == saved) {
         EXPECT_EQ(testfiles::ReadBytes(saved), kSavedAtClose);
@@ -141,6 +149,126 @@ TEST_F(SaveBeforeExit, ASaveThatDoesNotHappenKeepsTheWindow) {
       EXPECT_FALSE(MainIsOpen());
     }
   }
+}
+
+// As a user finds it: rows typed, then a save or an open that leaves no file holding them, then
+// the window closed by the keys.  Each time the question comes, and stepping back from it keeps
+// the rows.
+TEST_F(SaveBeforeExit, AfterASaveOrOpenThatLeavesTheRowsInNoFileClosingAsks) {
+  struct Case {
+    const char* name;
+    Qt::Key fileKey;   // Ctrl+S or Ctrl+O
+    std::string path;  // the file dialog's answer: "" is Esc
+    Qt::Key closeKey;  // Ctrl+Q, or 0 for the close box
+    std::vector<String> messages;
+  };
+  const std::string readOnly = (dir / "ro" / "m.qmx").string();
+  fs::create_directory(dir / "ro");
+  fs::permissions(dir / "ro", fs::perms(0555));
+  for (const Case& c : {
+           Case{"Ctrl+S, Esc, close box", Qt::Key_S, "", Qt::Key(0), {kQuestion}},
+           Case{"Ctrl+S into a read-only folder, close box",
+                Qt::Key_S,
+                readOnly,
+                Qt::Key(0),
+                {"Save file Faild!", kQuestion}},
+           Case{"Ctrl+O, Esc, Ctrl+Q", Qt::Key_O, "", Qt::Key_Q, {kQuestion}},
+       }) {
+    SCOPED_TRACE(c.name);
+    Main& main = OpenMain();
+    main.flag_saved = true;  // as a new window starts
+    ::SetRow(main, 0, {.text = ""});
+    QWidget* top = main.NativeContentArea()->window();
+    QApplication::setActiveWindow(top);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    main.Txt_Msg(0).SetFocus();
+    QWidget* field = main.Txt_Msg(0).NativeWidget();
+    QTest::keyClicks(field, "keepme");
+    ASSERT_EQ(main.Txt_Msg(0).Text(), "KEEPME");
+    dialogs.requests.clear();
+    dialogs.paths = {c.path};
+    dialogs.buttons = {kMsgResultOK, kMsgResultCancel};  // then Esc on the question
+    {
+      testfiles::PermissionsApply asUser;
+      QTest::keyClick(field, c.fileKey, Qt::ControlModifier);
+    }
+    ASSERT_FALSE(dialogs.requests.empty());
+    EXPECT_EQ(dialogs.requests[0].kind, c.fileKey == Qt::Key_S ? DialogRequest::Kind::SaveFile
+                                                               : DialogRequest::Kind::OpenFile);
+    if (c.closeKey)
+      QTest::keyClick(field, c.closeKey, Qt::ControlModifier);
+    else
+      main.NativeContentArea()->window()->close();
+
+    EXPECT_EQ(dialogs.Messages(), c.messages);
+    ASSERT_TRUE(MainIsOpen());
+    EXPECT_EQ(main.Txt_Msg(0).Text(), "KEEPME");
+    EXPECT_FALSE(main.flag_saved);
+    dialogs.buttons = {kMsgResultNo};
+    main.Close();
+    EXPECT_FALSE(MainIsOpen());
+  }
+}
+
+// The real question box: Esc and its close button step back from the close; Yes and No keep
+// their meaning.
+TEST_F(SaveBeforeExit, OnTheRealQuestionEscAndTheCloseButtonKeepTheWindow) {
+  const std::string saved = (dir / "m.qmx").string();
+  SetDialogHandler([&](const DialogRequest& r) {
+    dialogs.requests.push_back(r);
+    if (r.kind == DialogRequest::Kind::Message) return fw::ShowMessageBox(r);
+    return DialogAnswer{.button = kMsgResultOK, .path = saved};
+  });
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox&)> act;
+    bool closes;
+  };
+  auto click = [](QMessageBox::StandardButton which) {
+    return [which](QMessageBox& box) { box.button(which)->click(); };
+  };
+  for (const Case& c : {
+           Case{"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+           Case{"close button", [](QMessageBox& box) { box.close(); }, false},
+           Case{"No", click(QMessageBox::No), true},
+           Case{"Yes", click(QMessageBox::Yes), true},
+       }) {
+    SCOPED_TRACE(c.name);
+    Main& main = OpenMain();
+    FillRows(main);
+    dialogs.requests.clear();
+    bool seen = false;
+    std::function<void()> look = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) {
+        QTimer::singleShot(10, look);
+        return;
+      }
+      seen = true;
+      EXPECT_EQ(box->text(), kQuestion);
+      QPointer<QMessageBox> watched = box;
+      c.act(*box);
+      if (watched && watched->isVisible()) {
+        ADD_FAILURE() << "the question stayed";
+        watched->done(0);
+      }
+    };
+    QTimer::singleShot(0, look);
+
+    main.NativeContentArea()->window()->close();
+
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(MainIsOpen(), !c.closes);
+    EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), std::string(c.name) == "Yes");
+    EXPECT_EQ(fs::exists(saved), std::string(c.name) == "Yes");
+    fs::remove(saved);
+    if (c.closes) continue;
+    EXPECT_FALSE(main.flag_saved);
+    EXPECT_EQ(main.Txt_Msg(0).Text(), "BUY 2|GET 1");
+    main.flag_saved = true;
+    main.Close();
+  }
+  dialogs.Install();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // One run of the editor as its main() starts it, with one File > Save of a row to the file
-// named by the first argument: prints every message shown and then the row's text, and quits.
+// named by the first argument: prints every message shown and then the row's text, and quits,
+// answering No if it is asked to save first.
 #include <QTimer>
 #include <cstdio>
 
@@ -14,10 +15,12 @@ int main(int argc, char** argv) {
   return RunAsMain(argc, argv, [&] {
     SetDialogHandler([&](const DialogRequest& r) {
       DialogAnswer answer;
-      if (r.kind == DialogRequest::Kind::Message)
+      if (r.kind == DialogRequest::Kind::Message) {
         std::printf("message: %s\n", r.text.c_str());
-      else
+        if (r.buttons == kMsgYesNo) answer.button = kMsgResultNo;
+      } else {
         answer.path = target;
+      }
       return answer;
     });
     QTimer::singleShot(0, [] {

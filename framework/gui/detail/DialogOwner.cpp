@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include "gui/Window.h"
@@ -18,11 +20,21 @@ QWidget* DialogParent(const DialogRequest& request) {
 
 void ExecWatched(QDialog* dialog, const std::function<void(int)>& read) {
   QPointer<QDialog> watched = dialog;
+  const auto discard = qScopeGuard([&] { delete watched; });
   // The dialog takes the look of the window it belongs to, as the controls of that window do.
   dialog->setAttribute(Qt::WA_WindowPropagation);
-  const int result = dialog->exec();
-  if (watched) read(result);
-  delete watched;
+  // Modal as QDialog::exec makes it, but in a loop of our own: an exception out of the toolkit's
+  // own handling while the dialog waits (memory run out while painting it) would leave exec's
+  // dialog holding a loop that is gone, and its next close would end the program.  Here the
+  // dialog goes with the exception.
+  dialog->setAttribute(Qt::WA_ShowModal, true);
+  dialog->setResult(0);
+  QEventLoop loop;
+  QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+  QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+  dialog->show();
+  if (watched && watched->isVisible()) loop.exec(QEventLoop::DialogExec);
+  if (watched) read(watched->result());
 }
 
 // The program's window that a dialog belongs to: the active one (or the one under the active

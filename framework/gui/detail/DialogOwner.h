@@ -17,7 +17,7 @@ QWidget* DialogParent(const DialogRequest& request);
 // Runs dialog, made on the heap with DialogParent as its parent, modally in the look of its
 // window, hands its result to read while the dialog still stands, and deletes it.  The dialog
 // is watched: its window may be destroyed while it waits and take the dialog along, and read is
-// then not called.
+// then not called.  An exception that ends the wait takes the dialog away with it.
 void ExecWatched(QDialog* dialog, const std::function<void(int result)>& read);
 // The program's window that a dialog belongs to when the request names none.
 ::Window* AskingWindow();

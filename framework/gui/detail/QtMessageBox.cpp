@@ -1,6 +1,8 @@
 // The real message box that answers the dialog seam when no test does.
 #include "gui/detail/QtMessageBox.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,9 +13,15 @@ namespace {
 
 // A message box settles its size only as it shows, after the toolkit has placed it by its
 // earlier size; it is centred on its window again once the size is known.
+//
+// Esc and the box's close button dismiss it without a button chosen.  The toolkit would press
+// a button for them (No of a Yes/No box), which turns stepping back into an answer; the box
+// records the dismissal and its caller gives it the box's own escape answer.
 class CentredMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
+
+  bool Dismissed() const { return dismissed_; }
 
  protected:
   void showEvent(QShowEvent* e) override {
@@ -23,11 +31,28 @@ class CentredMessageBox : public QMessageBox {
     frame.moveCenter(parentWidget()->window()->frameGeometry().center());
     move(frame.topLeft());
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->matches(QKeySequence::Cancel)) {
+      dismissed_ = true;
+      reject();
+      return;
+    }
+    QMessageBox::keyPressEvent(e);
+  }
+  // Reached only by a close from outside (the title bar's button, the window manager): the
+  // toolkit's own closing after a button keeps its close events to itself.
+  void closeEvent(QCloseEvent* e) override {
+    dismissed_ = true;
+    QMessageBox::closeEvent(e);
+  }
+
+ private:
+  bool dismissed_ = false;
 };
 
 struct MessageButtons {
   QMessageBox::StandardButtons shown;
-  int escape;  // the answer when the box goes without a button chosen
+  int escape;  // the answer when the box goes without a button chosen (Esc, its close button)
 };
 
 MessageButtons ButtonsOf(int buttons) {
@@ -37,7 +62,8 @@ MessageButtons ButtonsOf(int buttons) {
     case kMsgYesNoCancel:
       return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, kMsgResultCancel};
     case kMsgYesNo:
-      return {QMessageBox::Yes | QMessageBox::No, kMsgResultNo};
+      // Neither of its answers: a question dismissed is not answered No.
+      return {QMessageBox::Yes | QMessageBox::No, kMsgResultCancel};
     default:
       return {QMessageBox::Ok, kMsgResultOK};
   }
@@ -89,7 +115,9 @@ DialogAnswer ShowMessageBox(const DialogRequest& r) {
   DialogAnswer a;
   a.button = buttons.escape;
   ExecWatched(box, [&](int) {
-    a.button = ResultOf(box->standardButton(box->clickedButton()), buttons.escape);
+    a.button = box->Dismissed()
+                   ? buttons.escape
+                   : ResultOf(box->standardButton(box->clickedButton()), buttons.escape);
   });
   return a;
 }
