@@ -21,26 +21,10 @@
 #include <map>
 
 #include "MainWindowFixture.h"
+#include "RealKeys.h"
 #include "TempFolder.h"
 
 namespace {
-
-// Counts the last releases of each key that the application sees.
-class ReleaseCounter : public QObject {
- public:
-  std::map<int, int> released;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-      ++released[static_cast<QKeyEvent*>(e)->key()];
-    return false;
-  }
-};
-
-// The bound is there only so that a lost event ends the test, generous for a machine under load.
-template <class Condition>
-bool WaitFor(Condition done) {
-  return QTest::qWaitFor(done, 60000);
-}
 
 void Xdo(const QStringList& args) {
   ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
