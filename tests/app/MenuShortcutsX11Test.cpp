@@ -21,27 +21,9 @@
 #include <map>
 
 #include "MainWindowFixture.h"
+#include "RealEvents.h"
 
 namespace {
-
-// Counts the key releases the application sees, by key, so that a test knows when the X
-// server's events for a key have all been handled.
-class ReleaseCounter : public QObject {
- public:
-  std::map<int, int> released;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-      ++released[static_cast<QKeyEvent*>(e)->key()];
-    return false;
-  }
-};
-
-// Waits for what an event means; the bound is there only so that a lost event ends the test,
-// generous for a machine under load.
-template <class Condition>
-bool WaitFor(Condition done) {
-  return QTest::qWaitFor(done, 60000);
-}
 
 class MenuShortcuts : public MainWindowFixture {
  protected:
@@ -55,9 +37,6 @@ class MenuShortcuts : public MainWindowFixture {
   }
   void TearDown() override { qApp->removeEventFilter(&releases); }
 
-  static void Xdo(const QStringList& args) {
-    ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
-  }
   static void ClickAt(QWidget* widget, QPoint local) {
     const QPoint p = widget->mapToGlobal(local);
     // A move onto the pointer's own place never ends its --sync wait.
@@ -129,7 +108,7 @@ class MenuShortcuts : public MainWindowFixture {
   }
 
   QWidget* top = nullptr;
-  ReleaseCounter releases;
+  KeyReleases releases;
 };
 
 TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {

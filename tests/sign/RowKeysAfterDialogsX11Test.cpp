@@ -21,30 +21,10 @@
 #include <map>
 
 #include "MainWindowFixture.h"
+#include "RealEvents.h"
 #include "TempFolder.h"
 
 namespace {
-
-// Counts the last releases of each key that the application sees.
-class ReleaseCounter : public QObject {
- public:
-  std::map<int, int> released;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-      ++released[static_cast<QKeyEvent*>(e)->key()];
-    return false;
-  }
-};
-
-// The bound is there only so that a lost event ends the test, generous for a machine under load.
-template <class Condition>
-bool WaitFor(Condition done) {
-  return QTest::qWaitFor(done, 60000);
-}
-
-void Xdo(const QStringList& args) {
-  ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
-}
 
 struct ClosingKey {
   const char* xName;  // as xdotool names it
@@ -118,7 +98,7 @@ class RowKeysAfterDialogs : public MainWindowFixture {
   }
 
   QWidget* top = nullptr;
-  ReleaseCounter releases;
+  KeyReleases releases;
   testfiles::TempFolder folder;
 
  private:
