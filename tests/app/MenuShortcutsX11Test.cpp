@@ -21,7 +21,7 @@
 #include <map>
 
 #include "MainWindowFixture.h"
-#include "RealKeys.h"
+#include "RealEvents.h"
 
 namespace {
 
@@ -37,9 +37,6 @@ class MenuShortcuts : public MainWindowFixture {
   }
   void TearDown() override { qApp->removeEventFilter(&releases); }
 
-  static void Xdo(const QStringList& args) {
-    ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
-  }
   static void ClickAt(QWidget* widget, QPoint local) {
     const QPoint p = widget->mapToGlobal(local);
     // A move onto the pointer's own place never ends its --sync wait.
@@ -111,7 +108,7 @@ class MenuShortcuts : public MainWindowFixture {
   }
 
   QWidget* top = nullptr;
-  ReleaseCounter releases;
+  KeyReleases releases;
 };
 
 TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {

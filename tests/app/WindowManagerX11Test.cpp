@@ -18,18 +18,12 @@
 #include <QWindow>
 
 #include "MainWindowFixture.h"
+#include "RealEvents.h"
 #include "app/AboutPage.h"
 #include "gui/ShowURL.h"
 #include "preview/Preview.h"
 
 namespace {
-
-// Waits for what an event means; the bound only ends a test whose event was lost, generous
-// for a machine under load.
-template <class Condition>
-bool WaitFor(Condition done, int ms = 60000) {
-  return QTest::qWaitFor(done, ms);
-}
 
 QString Run(const QString& program, const QStringList& args) {
   QProcess p;
@@ -93,19 +87,6 @@ bool Placed(QWidget* window) {
   return !FrameOf(id).isEmpty() && window->geometry() == ClientOf(id);
 }
 
-// Counts the Ctrl releases the application sees: the last of a run of real events, so that a
-// test knows when the X server's events before it have all been handled.
-class ReleaseCounter : public QObject {
- public:
-  int released = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat() &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Control)
-      ++released;
-    return false;
-  }
-};
-
 class WindowManager : public MainWindowFixture {
  protected:
   void SetUp() override {
@@ -118,9 +99,6 @@ class WindowManager : public MainWindowFixture {
   }
   void TearDown() override { qApp->removeEventFilter(&releases); }
 
-  static void Xdo(const QStringList& args) {
-    ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
-  }
   static void ClickAtGlobal(QPoint p) {
     Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
   }
@@ -142,9 +120,9 @@ class WindowManager : public MainWindowFixture {
   // has been handled.  The tap is sent again while a window that takes no key has the focus.
   bool Settle() {
     for (int attempt = 0; attempt < 20; ++attempt) {
-      const int before = releases.released;
+      const int before = releases.released[Qt::Key_Control];
       if (QProcess::execute("xdotool", {"key", "ctrl"}) != 0) return false;
-      if (WaitFor([&] { return releases.released > before; }, 3000)) return true;
+      if (WaitFor([&] { return releases.released[Qt::Key_Control] > before; }, 3000)) return true;
     }
     return false;
   }
@@ -176,7 +154,7 @@ class WindowManager : public MainWindowFixture {
     EXPECT_EQ(Window::_GetImplicitWindow("AboutPage.AboutPage"), nullptr);
   }
 
-  ReleaseCounter releases;
+  KeyReleases releases;
   QWidget* top = nullptr;
 };
 

@@ -21,14 +21,10 @@
 #include <map>
 
 #include "MainWindowFixture.h"
-#include "RealKeys.h"
+#include "RealEvents.h"
 #include "TempFolder.h"
 
 namespace {
-
-void Xdo(const QStringList& args) {
-  ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
-}
 
 struct ClosingKey {
   const char* xName;  // as xdotool names it
@@ -102,7 +98,7 @@ class RowKeysAfterDialogs : public MainWindowFixture {
   }
 
   QWidget* top = nullptr;
-  ReleaseCounter releases;
+  KeyReleases releases;
   testfiles::TempFolder folder;
 
  private:
