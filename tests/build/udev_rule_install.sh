@@ -8,19 +8,9 @@
 set -u
 script=$1
 rule=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() {
-  echo "$*"
-  exit 1
-}
-mkdir "$dir/bin"
-cat >"$dir/bin/udevadm" <<'FAKE'
-#!/bin/sh
-echo "$*" >>"$UDEVADM_LOG"
-[ -z "${UDEVADM_FAILS:-}" ]
-FAKE
-chmod +x "$dir/bin/udevadm"
+. "$(dirname "$0")/fake_commands.sh"
+fake udevadm 'echo "$*" >>"$UDEVADM_LOG"
+[ -z "${UDEVADM_FAILS:-}" ]'
 export PATH="$dir/bin:$PATH" UDEVADM_LOG="$dir/udevadm.log"
 
 "$script" "$dir/rules" || fail "the first install failed"

@@ -9,18 +9,8 @@
 # that records its call, so whoever runs the test (root or not) is the user the case names.
 set -u
 scripts=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail() {
-  echo "$*"
-  exit 1
-}
-mkdir "$dir/bin"
+. "$(dirname "$0")/fake_commands.sh"
 log="$dir/calls"
-fake() {
-  printf '#!/bin/sh\n%s\n' "$2" >"$dir/bin/$1"
-  chmod +x "$dir/bin/$1"
-}
 # Every package of the list is installed except those named in $MISSING.
 fake dpkg-query 'echo "dpkg-query $*" >>"$CALLS"
 for a; do pkg=$a; done

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "BlankRowLines.h"
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 #include "files/MessageLine.h"
@@ -19,13 +20,8 @@ using testfiles::WriteBytes;
 
 const std::string kWorkedExample =
     "1|1 sec|4|1|Scroll|HELLO|1\n"
-    "2|5 sec|3|2|Hold|SALE|1\n"
-    "3|1 sec|3|1|Scroll||0\n"
-    "4|1 sec|3|1|Scroll||0\n"
-    "5|1 sec|3|1|Scroll||0\n"
-    "6|1 sec|3|1|Scroll||0\n"
-    "7|1 sec|3|1|Scroll||0\n"
-    "8|1 sec|3|1|Scroll||0\n";
+    "2|5 sec|3|2|Hold|SALE|1\n" +
+    testfiles::BlankRowLines(3);
 
 // The main window's File menu, with a folder of its own for the files it writes and reads.
 class FileMenu : public MainWindowFixture {

@@ -1,66 +1,40 @@
 // A save that the file-size limit stops is a failed save: the editor, started as its main()
 // starts it with the limit set and SIGXFSZ at its default, says "Save file Faild!", keeps the
 // row and the file that was there, and goes on to quit normally, asking first.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "ProbeRun.h"
 #include "TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testfiles::ProbeRun;
 using testfiles::ReadBytes;
 using testfiles::TempFolder;
 using testfiles::WriteBytes;
 
-struct ProbeRun {
-  int status = -1;
-  std::string output;
-};
-
 // The probe saving to `target` under a file-size limit of `limit` bytes, as
 // `prlimit --fsize=LIMIT` would start it, its standard error going to `logFile`.
 ProbeRun SaveUnderLimit(const fs::path& target, const fs::path& logFile, rlim_t limit) {
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    // Standard error is a file under the same limit, as a session log is, and the toolkit
-    // writes to it from its start: here the lines about every plug-in it looks at.
-    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (log < 0 || ::dup2(log, STDERR_FILENO) < 0) ::_exit(126);
+  // Standard error is a file under the same limit, as a session log is, and the toolkit writes
+  // to it from its start: here the lines about every plug-in it looks at.
+  return testfiles::RunProbe(TDE_SAVE_PROBE, target, logFile, [limit] {
     ::setenv("QT_DEBUG_PLUGINS", "1", 1);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    ::close(out[1]);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     std::signal(SIGXFSZ, SIG_DFL);
-    const rlimit noCore{0, 0}, small{limit, limit};
-    ::setrlimit(RLIMIT_CORE, &noCore);
+    const rlimit small{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &small);
-    ::execl(TDE_SAVE_PROBE, TDE_SAVE_PROBE, target.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  ProbeRun run;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    run.output.append(buffer, size_t(n));
-  }
-  ::close(out[0]);
-  ::waitpid(pid, &run.status, 0);
-  return run;
+  });
 }
 
 TEST(FileSizeLimit, ASaveBeyondItFailsAndTheEditorKeepsTheRow) {

@@ -15,7 +15,6 @@
 #include "ProbeMain.h"
 #include "app/Main.h"
 #include "gui/Application.h"
-#include "gui/Dialogs.h"
 #include "gui/detail/Dispatch.h"
 
 namespace {
@@ -45,19 +44,7 @@ int main(int argc, char** argv) {
   const String target = argv[1];
   bool largeAnswer = true;
   return RunAsMain(argc, argv, [&] {
-    SetDialogHandler([&](const DialogRequest& r) {
-      DialogAnswer answer;
-      if (r.kind == DialogRequest::Kind::Message) {
-        std::printf("message: %s\n", r.text.c_str());
-        if (r.buttons == kMsgYesNo) answer.button = kMsgResultNo;
-      } else {
-        if (largeAnswer)
-          answer.path.assign(kLarge, 'x');
-        else
-          answer.path = target;
-      }
-      return answer;
-    });
+    AnswerDialogsPrintingMessages([&] { return largeAnswer ? String(kLarge, 'x') : target; });
     QTimer::singleShot(0, [&] {
       // As a menu item runs its handler.
       fw::Dispatch([&] {

@@ -2,11 +2,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include "MainWindowFixture.h"
+#include "RealDialog.h"
 #include "TempFolder.h"
 #include "gui/Application.h"
 #include "gui/detail/QtMessageBox.h"
@@ -237,27 +236,13 @@ TEST_F(SaveBeforeExit, OnTheRealQuestionEscAndTheCloseButtonKeepTheWindow) {
     Main& main = OpenMain();
     FillRows(main);
     dialogs.requests.clear();
-    bool seen = false;
-    std::function<void()> look = [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) {
-        QTimer::singleShot(10, look);
-        return;
-      }
-      seen = true;
-      EXPECT_EQ(box->text(), kQuestion);
-      QPointer<QMessageBox> watched = box;
-      c.act(*box);
-      if (watched && watched->isVisible()) {
-        ADD_FAILURE() << "the question stayed";
-        watched->done(0);
-      }
-    };
-    QTimer::singleShot(0, look);
+    WithRealDialog<QMessageBox>([&] { main.NativeContentArea()->window()->close(); },
+                                [&](QMessageBox& box) {
+                                  EXPECT_EQ(box.text(), kQuestion);
+                                  c.act(box);
+                                },
+                                IfDialogStays::Fail);
 
-    main.NativeContentArea()->window()->close();
-
-    EXPECT_TRUE(seen);
     EXPECT_EQ(MainIsOpen(), !c.closes);
     EXPECT_EQ(dialogs.Count(DialogRequest::Kind::SaveFile), std::string(c.name) == "Yes");
     EXPECT_EQ(fs::exists(saved), std::string(c.name) == "Yes");

@@ -7,22 +7,12 @@
 #include "ProbeMain.h"
 #include "app/Main.h"
 #include "gui/Application.h"
-#include "gui/Dialogs.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const String target = argv[1];
   return RunAsMain(argc, argv, [&] {
-    SetDialogHandler([&](const DialogRequest& r) {
-      DialogAnswer answer;
-      if (r.kind == DialogRequest::Kind::Message) {
-        std::printf("message: %s\n", r.text.c_str());
-        if (r.buttons == kMsgYesNo) answer.button = kMsgResultNo;
-      } else {
-        answer.path = target;
-      }
-      return answer;
-    });
+    AnswerDialogsPrintingMessages([&] { return target; });
     QTimer::singleShot(0, [] {
       Main& w = Main::Instance();
       w.Txt_Msg(0).SetText("HELLO");

@@ -5,12 +5,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
+#include "RealDialog.h"
 #include "gui/Dialogs.h"
 #include "gui/FileDialogs.h"
 #include "gui/Window.h"
@@ -75,26 +74,6 @@ TEST(DialogOwner, WithNoWindowActiveTheOneActiveLastAsked) {
             (std::vector<Window*>{&older, &older}));
 }
 
-// Runs `inDialog` on the modal dialog that `asking` shows, then lets `asking` return.
-void WithRealDialog(const std::function<void()>& asking,
-                    const std::function<void(QDialog&)>& inDialog) {
-  bool seen = false;
-  std::function<void()> look = [&] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) {
-      QTimer::singleShot(10, look);
-      return;
-    }
-    seen = true;
-    QPointer<QDialog> watched = dialog;
-    inDialog(*dialog);
-    if (watched) watched->reject();
-  };
-  QTimer::singleShot(0, look);
-  asking();
-  EXPECT_TRUE(seen);
-}
-
 TEST(DialogOwner, AMessageBoxIsCentredOnItsWindowAndDrawnInItsLook) {
   Window& w = Open("Owner.Main", 600, 400);
   Activate(w);
@@ -105,7 +84,7 @@ TEST(DialogOwner, AMessageBoxIsCentredOnItsWindowAndDrawnInItsLook) {
   dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
   dark.setColor(QPalette::WindowText, Qt::white);
   QApplication::setPalette(dark);
-  WithRealDialog(
+  WithRealDialog<QDialog>(
       [] { MsgBox("The COM Port  Open Failed!"); },
       [&](QDialog& box) {
         EXPECT_EQ(box.parentWidget(), top);
@@ -113,7 +92,8 @@ TEST(DialogOwner, AMessageBoxIsCentredOnItsWindowAndDrawnInItsLook) {
         EXPECT_LE(offset.manhattanLength(), 4) << "box off its window's centre";
         EXPECT_EQ(box.palette().color(QPalette::Window), top->palette().color(QPalette::Window));
         EXPECT_EQ(box.palette().color(QPalette::WindowText), QColor(Qt::black));
-      });
+      },
+      IfDialogStays::Reject);
   QApplication::setPalette(desktop);
 }
 
@@ -125,15 +105,17 @@ TEST(DialogOwner, TheOpenAndSaveDialogsAreChildrenOfTheirWindow) {
     EXPECT_TRUE(qobject_cast<QFileDialog*>(&d));
     EXPECT_EQ(d.parentWidget(), top);
   };
-  WithRealDialog([] { EXPECT_FALSE(GetOpenFolderItem("QMX Files (*.qmx)")); }, isChild);
-  WithRealDialog([] { EXPECT_FALSE(SaveAsDialog().ShowModal()); }, isChild);
+  WithRealDialog<QDialog>([] { EXPECT_FALSE(GetOpenFolderItem("QMX Files (*.qmx)")); }, isChild,
+                          IfDialogStays::Reject);
+  WithRealDialog<QDialog>([] { EXPECT_FALSE(SaveAsDialog().ShowModal()); }, isChild,
+                          IfDialogStays::Reject);
 }
 
 TEST(DialogOwner, AWindowThatGoesWhileItsDialogWaitsTakesTheDialogAlong) {
   Window& w = Open("Owner.Main");
   Activate(w);
-  WithRealDialog([] { EXPECT_FALSE(GetOpenFolderItem("")); },
-                 [&](QDialog&) { Window::DestroyAll(); });
+  WithRealDialog<QDialog>([] { EXPECT_FALSE(GetOpenFolderItem("")); },
+                          [&](QDialog&) { Window::DestroyAll(); }, IfDialogStays::Reject);
 }
 
 }  // namespace

@@ -6,37 +6,21 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <new>
 
+#include "RealDialog.h"
 #include "gui/Dialogs.h"
 
 namespace {
 
 // The answer of a box of `buttons` when `act` is done to it as it shows.
 int AnswerTo(int buttons, const std::function<void(QMessageBox&)>& act) {
-  bool seen = false;
-  std::function<void()> look = [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) {
-      QTimer::singleShot(10, look);
-      return;
-    }
-    seen = true;
-    QPointer<QMessageBox> watched = box;
-    act(*box);
-    // A box that the act left standing would hang the test.
-    if (watched && watched->isVisible()) {
-      ADD_FAILURE() << "the box stayed";
-      watched->done(0);
-    }
-  };
-  QTimer::singleShot(0, look);
-  const int answer = MsgBox("Question?", buttons, "Title");
-  EXPECT_TRUE(seen);
+  int answer = 0;
+  WithRealDialog<QMessageBox>([&] { answer = MsgBox("Question?", buttons, "Title"); }, act,
+                              IfDialogStays::Fail);
   return answer;
 }
 

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 
+#include "BlankRowLines.h"
 #include "MainWindowFixture.h"
 #include "RealEvents.h"
 #include "TempFolder.h"
@@ -46,12 +47,7 @@ class RowKeysAfterDialogs : public MainWindowFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
     std::ofstream(folder / "rows.qmx") << "1|1 sec|3|1|Scroll||1\n"
                                           "2|1 sec|3|1|Scroll|OFF|0\n"
-                                          "3|1 sec|3|1|Scroll||0\n"
-                                          "4|1 sec|3|1|Scroll||0\n"
-                                          "5|1 sec|3|1|Scroll||0\n"
-                                          "6|1 sec|3|1|Scroll||0\n"
-                                          "7|1 sec|3|1|Scroll||0\n"
-                                          "8|1 sec|3|1|Scroll||0\n";
+                                       << testfiles::BlankRowLines(3);
     std::ofstream(folder / "corrupted.qmx") << "not a message line\n";
   }
   void TearDown() override { qApp->removeEventFilter(&releases); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "BlankRowLines.h"
 #include "MainWindowFixture.h"
 #include "TempFolder.h"
 #include "files/MainMessageFile.h"
@@ -20,9 +21,7 @@ class RowFile : public MainWindowFixture {
 };
 
 std::string Lines(const std::string& firstText) {
-  std::string out = "1|1 sec|3|1|Scroll|" + firstText + "|1\n";
-  for (int i = 2; i <= 8; ++i) out += std::to_string(i) + "|1 sec|3|1|Scroll||0\n";
-  return out;
+  return "1|1 sec|3|1|Scroll|" + firstText + "|1\n" + testfiles::BlankRowLines(2);
 }
 
 // A row far beyond the field's limit, as long as the reader's line bound lets it be.

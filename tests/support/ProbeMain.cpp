@@ -1,8 +1,11 @@
 #include "ProbeMain.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "app/Startup.h"
+#include "gui/Dialogs.h"
 #include "gui/GuiApplication.h"
 #include "runtime/Runtime.h"
 
@@ -14,4 +17,17 @@ int RunAsMain(int argc, char** argv, const std::function<void()>& setUp) {
   rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
   setUp();
   return RunProgram(argv[0]);
+}
+
+void AnswerDialogsPrintingMessages(std::function<String()> path) {
+  SetDialogHandler([path = std::move(path)](const DialogRequest& r) {
+    DialogAnswer answer;
+    if (r.kind == DialogRequest::Kind::Message) {
+      std::printf("message: %s\n", r.text.c_str());
+      if (r.buttons == kMsgYesNo) answer.button = kMsgResultNo;
+    } else {
+      answer.path = path();
+    }
+    return answer;
+  });
 }
