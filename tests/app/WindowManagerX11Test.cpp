@@ -170,8 +170,19 @@ TEST_F(WindowManager, AboutIsModalOverTheMainWindowAndClosesAsBefore) {
   };
   const Closer closers[] = {
       {"Esc",
-       [](AboutPage&) {
-         Xdo({"key", "Escape"});
+       [](AboutPage& a) {
+         // The clicks on the main window bounce the keyboard to it and back, and on a loaded
+         // machine the last bounce can come after About showed as active again: an Esc that
+         // lands in that moment goes to the blocked main window.  Esc is sent again once About
+         // has the keyboard back, a few times at most, so that only an Esc that About ignores
+         // fails the test.
+         const WId aboutId = a.NativeContentArea()->window()->winId();
+         for (int attempt = 0; attempt < 3; ++attempt) {
+           WaitFor([&] { return ActiveWindow() == aboutId; }, 10000);
+           Xdo({"key", "Escape"});
+           if (WaitFor([] { return !Window::_GetImplicitWindow("AboutPage.AboutPage"); }, 3000))
+             return;
+         }
        }},
       {"OK", [&](AboutPage& a) { clickOn(a.PushButton_Ok().NativeWidget()); }},
       {"the product link", [&](AboutPage& a) { clickOn(a.Label_ProductLink().NativeWidget()); }},
