@@ -11,10 +11,10 @@ pkg_check_modules(TDE_UMOCKDEV REQUIRED IMPORTED_TARGET GLOBAL umockdev-1.0)
 if(TDE_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # Real-window tests run in an X server of their own, under a window manager
-  # (scripts/in-x-server.sh).
+  # (scripts/in-x-server.sh, through tde_x11_test).
   find_program(TDE_XVFB Xvfb REQUIRED)
   find_program(TDE_OPENBOX openbox REQUIRED)
-  set(TDE_IN_X_SERVER ${PROJECT_SOURCE_DIR}/scripts/in-x-server.sh --wm --)
+  set(TDE_X_SERVER_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/in-x-server.sh)
   find_program(TDE_SOCAT socat REQUIRED)
   find_program(TDE_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
   find_program(TDE_APPSTREAMCLI appstreamcli REQUIRED)
