@@ -88,10 +88,18 @@ class Download : public ::testing::Test {
 
   Main& w() { return *w_; }
 
-  void StartSim(std::vector<std::string> options = {}) {
+  // The simulator on the far side of line (far_ unless told), printing each frame it takes.
+  void StartSim(std::vector<std::string> options = {}, int line = -1) {
+    options.push_back("--hex");
+    StartQuietSim(std::move(options), line);
+  }
+  // The same, printing nothing.  Here the line is paced by this process's own event loop, which
+  // a busy machine can hold for longer than a real line ever pauses; the simulator waits that
+  // out rather than answer a frame that is still coming as one that stopped.
+  void StartQuietSim(std::vector<std::string> options, int line = -1) {
     sim_.reset();
-    options.insert(options.end(), {"--fd=3", "--hex", "--quiet"});
-    sim_.emplace(linktest::RemoteSimArgs(options), far_);
+    options.insert(options.end(), {"--fd=3", "--quiet", "--gap=30000"});
+    sim_.emplace(linktest::RemoteSimArgs(options), line < 0 ? far_ : line);
   }
 
   // Two rows to send: row 1 Scroll "HELLO", row 3 Hold "OPEN" with the big font.
@@ -451,7 +459,7 @@ TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
   w().Txt_RX().SetText("");
 
   // The simulator checks the frame's structure and checksum: its ACK says the frame came whole.
-  sim_.emplace(linktest::RemoteSimArgs({"--fd=3", "--quiet", "--count=1"}), far_);
+  StartQuietSim({"--count=1"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 120000));
   EXPECT_FALSE(w().Serial1().Sending());
   EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
@@ -518,7 +526,7 @@ TEST_F(Download, APortRePointedDuringALongDownloadSaysSo) {
   ExpectPortControls(true);
 
   FillRows();
-  sim_.emplace(linktest::RemoteSimArgs({"--fd=3", "--hex", "--quiet"}), bed_->OtherSide(again));
+  StartSim({}, bed_->OtherSide(again));
   Click(w().Btn_Donwload());
   EXPECT_EQ(sim_->ReadLine(5s), kFrameHex);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 5000));
@@ -668,7 +676,7 @@ TEST_F(Download, APortNameThatMovesToAnotherDeviceIsFollowed) {
   ASSERT_GE(secondFar, 0);
 
   w()._FileSave_Action();  // points Serial1 at the name again
-  sim_.emplace(linktest::RemoteSimArgs({"--fd=3", "--hex", "--quiet"}), secondFar);
+  StartSim({}, secondFar);
   w().Btn_Donwload().Push();
   EXPECT_EQ(sim_->ReadLine(10s), kFrameHex);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 10000));
