@@ -172,11 +172,12 @@ PluginFileCheck CheckPluginFile(const std::filesystem::path& folderPath, const s
   std::vector<std::byte> digest;
   if (std::string fault = ReadWhole(digestFile, kLargestDigestFile, digest); !fault.empty())
     return refuse("its digest file " + fault);
-  if (!RecordedDigest(AsText(digest))) return refuse("its digest file records no digest");
+  const std::optional<std::string> recorded = RecordedDigest(AsText(digest));
+  if (!recorded) return refuse("its digest file records no digest");
   std::vector<std::byte> bytes;
   if (std::string fault = ReadWhole(plugin, kLargestPluginFile, bytes); !fault.empty())
     return refuse(std::move(fault));
-  if (!MatchesRecordedDigest(bytes, AsText(digest)))
+  if (Sha256Hex(bytes) != *recorded)
     return refuse("its bytes differ from the digest the build recorded");
   if (const PluginImageFault fault = CheckPluginImage(bytes); fault != PluginImageFault::kNone)
     return refuse(std::string("is not a loadable image: ") + Describe(fault));

@@ -42,6 +42,8 @@ std::string Changed(std::string bytes, size_t from, size_t count, char (*change)
 }
 char Zero(char) { return 0; }
 
+const std::string kPlugins[] = {"usbtree.so", "usbnotify.so"};
+
 class DamagedPlugins : public AppFixture {
  protected:
   // The bytes that a plug-in of that name gets in place of its own; none to leave it out.
@@ -68,7 +70,7 @@ class DamagedPlugins : public AppFixture {
     fs::create_directories(folder_);
     fs::create_directories(outside_);
     fs::permissions(outside_, fs::perms::all);
-    for (const std::string name : {"usbtree.so", "usbnotify.so"}) {
+    for (const std::string& name : kPlugins) {
       const std::string whole = ReadBytes(built_ / name);
       ASSERT_GT(whole.size(), 30000u) << name;
       if (std::optional<std::string> bytes = damage(name, whole))
@@ -80,8 +82,6 @@ class DamagedPlugins : public AppFixture {
 
   fs::path built_, folder_, outside_;
 };
-
-const std::string kPlugins[] = {"usbtree.so", "usbnotify.so"};
 
 // The digest of what a plug-in file now holds, in place of the build's.
 void DigestWhatIsThere(const fs::path& folder) {

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -185,6 +188,23 @@ TEST_F(PluginFolder, AnotherUsersPluginIsRefused) {
   } else {
     EXPECT_EQ(Check(::geteuid() + 1).refusal, "its folder " + foreign);
   }
+}
+
+// An access list that lets another user write is read from the file itself: the group bits
+// then show the list's mask, and the owner's private group no longer vouches for them.
+TEST_F(PluginFolder, APluginItsAccessListLetsOthersWriteIsRefused) {
+  // The kernel's form: owner, user 65534 and the mask read and write; group and others read.
+  struct Entry {
+    uint16_t tag, perm;
+    uint32_t id;
+  };
+  const struct {
+    uint32_t version;
+    Entry entries[5];
+  } list{2, {{0x01, 6, ~0u}, {0x02, 6, 65534}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 4, ~0u}}};
+  if (::setxattr((folder_ / "p.so").c_str(), "system.posix_acl_access", &list, sizeof list, 0))
+    GTEST_SKIP() << "the file system keeps no access list: " << std::strerror(errno);
+  EXPECT_EQ(Check().refusal, "may be written by users its access list names");
 }
 
 // A sound plug-in padded past the bound, beside the digest of the padded file, is refused from
