@@ -16,9 +16,11 @@
 #include <set>
 
 #include "gui/Dialogs.h"
+#include "gui/Keyboard.h"
 #include "gui/PushButton.h"
 #include "gui/TextField.h"
 #include "gui/Window.h"
+#include "runtime/KeyCodes.h"
 
 namespace {
 
@@ -385,6 +387,31 @@ TEST_F(FieldKeys, OnlyAKeyWhosePressTheFieldReceivedActsOnIt) {
     EXPECT_EQ(up, c.up);
     EXPECT_EQ(f.Text(), c.text);
   }
+}
+
+// Keys let go while another program has the keyboard are never seen: once the application
+// loses it, no key counts as held, and the repeats and release of a key still down when it
+// comes back act on nothing.
+TEST_F(FieldKeys, NoKeyCountsAsHeldOnceTheApplicationLosesTheKeyboard) {
+  std::vector<String> down, up;
+  f.KeyDown = [&](TextField&, const String& k) {
+    down.push_back(k);
+    return false;
+  };
+  f.KeyUp = [&](TextField&, const String& k) { up.push_back(k); };
+  auto send = [&](QEvent::Type type, bool repeat) {
+    QKeyEvent e(type, Qt::Key_Return, Qt::NoModifier, "\r", repeat);
+    QApplication::sendEvent(f.NativeWidget(), &e);
+  };
+  send(QEvent::KeyPress, false);
+  EXPECT_TRUE(Keyboard::AsyncKeyDown(KeyCode::kReturnVirtualKey));
+  QEvent deactivate(QEvent::ApplicationDeactivate);
+  QApplication::sendEvent(qApp, &deactivate);
+  EXPECT_FALSE(Keyboard::AsyncKeyDown(KeyCode::kReturnVirtualKey));
+  send(QEvent::KeyPress, true);
+  send(QEvent::KeyRelease, false);
+  EXPECT_EQ(down, std::vector<String>{"\r"});
+  EXPECT_EQ(up, std::vector<String>{});
 }
 
 // A read-only field takes the focus by a click only: when the focused button is disabled, the

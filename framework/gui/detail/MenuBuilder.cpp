@@ -90,12 +90,17 @@ QShortcut* NewShortcut(Window& window, const rt::Ref<MenuItem>& item) {
   return shortcut;
 }
 
-// A shortcut may be the one whose key is being handled: it goes once that has finished, and
-// takes no key meanwhile.
-void DropShortcut(QShortcut* shortcut) {
-  if (!shortcut) return;
-  shortcut->setKey(QKeySequence());
-  shortcut->deleteLater();
+// Forgets the bindings that `doomed` picks.  A shortcut may be the one whose key is being
+// handled: it goes once that has finished, and takes no key meanwhile.
+template <class Doomed>
+void DropBindings(Doomed doomed) {
+  auto& all = Bindings();
+  for (auto& b : all)
+    if (doomed(b) && b.shortcut) {
+      b.shortcut->setKey(QKeySequence());
+      b.shortcut->deleteLater();
+    }
+  std::erase_if(all, doomed);
 }
 
 void AddItems(Window& window, QMenu* menu, const MenuItem& parent) {
@@ -153,19 +158,13 @@ void AttachMenuBar(Window& window, const rt::Ref<MenuBar>& bar) {
 }
 
 void DetachMenuBar(Window& window) {
-  auto& all = Bindings();
-  for (auto& b : all)
-    if (b.window == &window) DropShortcut(b.shortcut);
-  std::erase_if(
-      all, [&](const Binding& b) { return b.window == &window || (!b.action && !b.shortcut); });
+  DropBindings([&](const Binding& b) { return b.window == &window || (!b.action && !b.shortcut); });
 }
 
 void BindApplicationItems(Window& window) {
-  auto& all = Bindings();
-  for (auto& b : all)
-    if (b.window == &window && b.fromApplication) DropShortcut(b.shortcut);
-  std::erase_if(all, [&](const Binding& b) { return b.window == &window && b.fromApplication; });
+  DropBindings([&](const Binding& b) { return b.window == &window && b.fromApplication; });
 
+  auto& all = Bindings();
   auto app = rt::Cast<Application>(rt::getAppObject());
   rt::Ref<MenuBar> bar = app ? app->GetMenuBar() : nullptr;
   if (!bar) return;
