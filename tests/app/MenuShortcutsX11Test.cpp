@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -36,16 +35,6 @@ class MenuShortcuts : public MainWindowFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
   }
   void TearDown() override { qApp->removeEventFilter(&releases); }
-
-  static void ClickAt(QWidget* widget, QPoint local) {
-    const QPoint p = widget->mapToGlobal(local);
-    // A move onto the pointer's own place never ends its --sync wait.
-    if (QCursor::pos() == p)
-      Xdo({"click", "1"});
-    else
-      Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-  }
-  static void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
 
   // Presses the keys through the X server and waits until the application has seen the last
   // of them go up again, which comes after everything the keys did.
@@ -83,7 +72,7 @@ class MenuShortcuts : public MainWindowFixture {
 
   QMenuBar* Bar() const { return top->findChild<QMenuBar*>(); }
   void OpenMenuByClick(int menu) {
-    ClickAt(Bar(), Bar()->actionGeometry(Bar()->actions().at(menu)).center());
+    ClickAt(Bar()->mapToGlobal(Bar()->actionGeometry(Bar()->actions().at(menu)).center()));
     ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
   }
   void OpenMenuByKeys(const char* keys) {
@@ -114,8 +103,7 @@ class MenuShortcuts : public MainWindowFixture {
 TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   TextField& row = w.Txt_Msg(0);
   row.SetText("SALE");
-  Click(row.NativeWidget());
-  ASSERT_TRUE(WaitFor([&] { return row.HasFocus(); }));
+  ClickRow(row);
   ExpectEveryShortcutActsOnce("a row clicked", &row);
 
   for (int menu : {0, 1, 2}) {

@@ -52,11 +52,6 @@ class RowKeysAfterDialogs : public MainWindowFixture {
   }
   void TearDown() override { qApp->removeEventFilter(&releases); }
 
-  static void Click(QWidget* widget) {
-    const QPoint p = widget->mapToGlobal(widget->rect().center());
-    Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-  }
-
   // Each dialog that comes, once it has the keyboard, gets the next step; the last one is
   // closed by the key under test, which is held down.
   using Step = std::function<void(QWidget& dialog)>;

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPoint>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QWidget>
 #include <map>
 
 // Waits for what an event means.  The bound only ends a test whose event was lost, generous
@@ -24,6 +27,16 @@ bool WaitFor(Condition done, int ms = 60000) {
 inline void Xdo(const QStringList& args) {
   ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
 }
+
+// Clicks the left button at a point of the screen.
+inline void ClickAt(QPoint p) {
+  // A move onto the pointer's own place never ends its --sync wait.
+  if (QCursor::pos() == p)
+    Xdo({"click", "1"});
+  else
+    Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+}
+inline void Click(QWidget* widget) { ClickAt(widget->mapToGlobal(widget->rect().center())); }
 
 // Counts the last releases of each key that the application sees: a key seen going up comes
 // after everything its press did, so a test knows when the events it sent have been handled.
