@@ -30,18 +30,14 @@ class MenuShortcuts : public MainWindowFixture {
     ASSERT_TRUE(QApplication::platformName() == "xcb") << "needs QT_QPA_PLATFORM=xcb in Xvfb";
     dialogs.otherButton = kMsgResultNo;  // the save question at quit: quit without saving
     dialogs.cancelOtherFileDialogs = true;
-    qApp->installEventFilter(&releases);
     top = w.NativeContentArea()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
   }
-  void TearDown() override { qApp->removeEventFilter(&releases); }
 
   // Presses the keys through the X server and waits until the application has seen the last
   // of them go up again, which comes after everything the keys did.
   void Press(const QString& keys, Qt::Key last) {
-    const int before = releases.released[last];
-    Xdo({"key", keys});
-    ASSERT_TRUE(WaitFor([&] { return releases.released[last] > before; })) << keys.toStdString();
+    ASSERT_TRUE(releases.Send({"key", keys}, last)) << keys.toStdString();
   }
   void Shortcut(const char* letter) { Press(QString("ctrl+") + letter, Qt::Key_Control); }
   // A letter key alone.

@@ -92,12 +92,11 @@ class WindowManager : public MainWindowFixture {
   void SetUp() override {
     ASSERT_TRUE(QApplication::platformName() == "xcb") << "needs QT_QPA_PLATFORM=xcb";
     ASSERT_FALSE(RootWindows("_NET_SUPPORTING_WM_CHECK").empty()) << "needs a window manager";
-    qApp->installEventFilter(&releases);
     top = w.NativeContentArea()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
     ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == top->winId() && Placed(top); }));
   }
-  void TearDown() override { qApp->removeEventFilter(&releases); }
+
   // A point of the widget, near its left edge, that `cover` (a frame on screen) does not hide.
   static QPoint Uncovered(QWidget* widget, const QRect& cover) {
     for (int x = 3; x < widget->width(); x += 4) {
@@ -115,11 +114,8 @@ class WindowManager : public MainWindowFixture {
   // Taps Ctrl and waits until the application has seen it go up: every real event sent before
   // has been handled.  The tap is sent again while a window that takes no key has the focus.
   bool Settle() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      const int before = releases.released[Qt::Key_Control];
-      if (QProcess::execute("xdotool", {"key", "ctrl"}) != 0) return false;
-      if (WaitFor([&] { return releases.released[Qt::Key_Control] > before; }, 3000)) return true;
-    }
+    for (int attempt = 0; attempt < 20; ++attempt)
+      if (releases.Send({"key", "ctrl"}, Qt::Key_Control, 3000)) return true;
     return false;
   }
 
