@@ -174,7 +174,6 @@ TEST_F(RowKeysAfterDialogs, TheKeyThatClosedADialogDoesNothingToTheRow) {
       QTest::qWait(c.heldMs);
       ASSERT_TRUE(releases.Send({"keyup", c.key.xName}, c.key.key));
     }
-    QTest::qWait(50);
     EXPECT_EQ(Rows(), before);
     EXPECT_TRUE(w.flag_saved);
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + (folder / "rows.qmx").string());
