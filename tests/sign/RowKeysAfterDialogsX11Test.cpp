@@ -126,6 +126,7 @@ TEST_F(RowKeysAfterDialogs, TheKeyThatClosedADialogDoesNothingToTheRow) {
                                CloseMessage("Save file Faild!", k)};
     };
   };
+  // The Space rows pass with or without the rule, as Space leaves no release for the row.
   const Case cases[] = {
       {"\"Load file failed!\" closed by Return", "ctrl+o", loadFailed(kReturn), kReturn},
       {"\"Load file failed!\" closed by Space", "ctrl+o", loadFailed(kSpace), kSpace},
