@@ -129,12 +129,8 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
     Click(box);
     Xdo({"key", closeKey});
   });
-  // Without a window manager nothing hands the window the keyboard back but a click; a label
-  // takes no focus, so the focus stays where the dialog left it.
-  auto backToTheWindow = [&] {
-    Click(w.Lbl_COM().NativeWidget());
-    ASSERT_TRUE(WaitFor([&] { return top->isActiveWindow(); }));
-  };
+  // The window manager hands the window the keyboard back as the dialog goes, as a user sees it.
+  auto backToTheWindow = [&] { ASSERT_TRUE(WaitFor([&] { return top->isActiveWindow(); })); };
   closer.start(50);
   MsgBox("Close me");
   backToTheWindow();
