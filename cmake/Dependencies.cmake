@@ -14,6 +14,10 @@ if(TDE_BUILD_TESTS)
   # (scripts/in-x-server.sh, through tde_x11_test).
   find_program(TDE_XVFB Xvfb REQUIRED)
   find_program(TDE_OPENBOX openbox REQUIRED)
+  # The script asks the window manager whether it is up, and the tests send their real events
+  # and read the windows back, with these.
+  find_program(TDE_XPROP xprop REQUIRED)
+  find_program(TDE_XDOTOOL xdotool REQUIRED)
   set(TDE_X_SERVER_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/in-x-server.sh)
   find_program(TDE_SOCAT socat REQUIRED)
   find_program(TDE_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)

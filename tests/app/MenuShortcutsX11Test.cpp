@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -31,28 +30,14 @@ class MenuShortcuts : public MainWindowFixture {
     ASSERT_TRUE(QApplication::platformName() == "xcb") << "needs QT_QPA_PLATFORM=xcb in Xvfb";
     dialogs.otherButton = kMsgResultNo;  // the save question at quit: quit without saving
     dialogs.cancelOtherFileDialogs = true;
-    qApp->installEventFilter(&releases);
     top = w.NativeContentArea()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
   }
-  void TearDown() override { qApp->removeEventFilter(&releases); }
-
-  static void ClickAt(QWidget* widget, QPoint local) {
-    const QPoint p = widget->mapToGlobal(local);
-    // A move onto the pointer's own place never ends its --sync wait.
-    if (QCursor::pos() == p)
-      Xdo({"click", "1"});
-    else
-      Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-  }
-  static void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
 
   // Presses the keys through the X server and waits until the application has seen the last
   // of them go up again, which comes after everything the keys did.
   void Press(const QString& keys, Qt::Key last) {
-    const int before = releases.released[last];
-    Xdo({"key", keys});
-    ASSERT_TRUE(WaitFor([&] { return releases.released[last] > before; })) << keys.toStdString();
+    ASSERT_TRUE(releases.Send({"key", keys}, last)) << keys.toStdString();
   }
   void Shortcut(const char* letter) { Press(QString("ctrl+") + letter, Qt::Key_Control); }
   // A letter key alone.
@@ -83,7 +68,7 @@ class MenuShortcuts : public MainWindowFixture {
 
   QMenuBar* Bar() const { return top->findChild<QMenuBar*>(); }
   void OpenMenuByClick(int menu) {
-    ClickAt(Bar(), Bar()->actionGeometry(Bar()->actions().at(menu)).center());
+    ClickAt(Bar()->mapToGlobal(Bar()->actionGeometry(Bar()->actions().at(menu)).center()));
     ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
   }
   void OpenMenuByKeys(const char* keys) {
@@ -114,8 +99,7 @@ class MenuShortcuts : public MainWindowFixture {
 TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   TextField& row = w.Txt_Msg(0);
   row.SetText("SALE");
-  Click(row.NativeWidget());
-  ASSERT_TRUE(WaitFor([&] { return row.HasFocus(); }));
+  ClickRow(row);
   ExpectEveryShortcutActsOnce("a row clicked", &row);
 
   for (int menu : {0, 1, 2}) {
@@ -145,12 +129,8 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
     Click(box);
     Xdo({"key", closeKey});
   });
-  // Without a window manager nothing hands the window the keyboard back but a click; a label
-  // takes no focus, so the focus stays where the dialog left it.
-  auto backToTheWindow = [&] {
-    Click(w.Lbl_COM().NativeWidget());
-    ASSERT_TRUE(WaitFor([&] { return top->isActiveWindow(); }));
-  };
+  // The window manager hands the window the keyboard back as the dialog goes, as a user sees it.
+  auto backToTheWindow = [&] { ASSERT_TRUE(WaitFor([&] { return top->isActiveWindow(); })); };
   closer.start(50);
   MsgBox("Close me");
   backToTheWindow();

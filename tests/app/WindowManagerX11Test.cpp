@@ -92,16 +92,11 @@ class WindowManager : public MainWindowFixture {
   void SetUp() override {
     ASSERT_TRUE(QApplication::platformName() == "xcb") << "needs QT_QPA_PLATFORM=xcb";
     ASSERT_FALSE(RootWindows("_NET_SUPPORTING_WM_CHECK").empty()) << "needs a window manager";
-    qApp->installEventFilter(&releases);
     top = w.NativeContentArea()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
     ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == top->winId() && Placed(top); }));
   }
-  void TearDown() override { qApp->removeEventFilter(&releases); }
 
-  static void ClickAtGlobal(QPoint p) {
-    Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-  }
   // A point of the widget, near its left edge, that `cover` (a frame on screen) does not hide.
   static QPoint Uncovered(QWidget* widget, const QRect& cover) {
     for (int x = 3; x < widget->width(); x += 4) {
@@ -119,11 +114,8 @@ class WindowManager : public MainWindowFixture {
   // Taps Ctrl and waits until the application has seen it go up: every real event sent before
   // has been handled.  The tap is sent again while a window that takes no key has the focus.
   bool Settle() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      const int before = releases.released[Qt::Key_Control];
-      if (QProcess::execute("xdotool", {"key", "ctrl"}) != 0) return false;
-      if (WaitFor([&] { return releases.released[Qt::Key_Control] > before; }, 3000)) return true;
-    }
+    for (int attempt = 0; attempt < 20; ++attempt)
+      if (releases.Send({"key", "ctrl"}, Qt::Key_Control, 3000)) return true;
     return false;
   }
 
@@ -146,10 +138,10 @@ class WindowManager : public MainWindowFixture {
       done = true;
     });
     poll.start(50);
-    ClickAtGlobal(HelpMenuTitle());
+    ClickAt(HelpMenuTitle());
     ASSERT_TRUE(WaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ClickAtGlobal(menu->mapToGlobal(menu->actionGeometry(menu->actions().at(0)).center()));
+    ClickAt(menu->mapToGlobal(menu->actionGeometry(menu->actions().at(0)).center()));
     ASSERT_TRUE(WaitFor([&] { return done; }));
     EXPECT_EQ(Window::_GetImplicitWindow("AboutPage.AboutPage"), nullptr);
   }
@@ -166,7 +158,7 @@ TEST_F(WindowManager, AboutIsModalOverTheMainWindowAndClosesAsBefore) {
     std::function<void(AboutPage&)> close;
   };
   auto clickOn = [](QWidget* widget) {
-    ClickAtGlobal(widget->mapToGlobal(QPoint(4, widget->height() / 2)));
+    ClickAt(widget->mapToGlobal(QPoint(4, widget->height() / 2)));
   };
   const Closer closers[] = {
       {"Esc",
@@ -208,10 +200,10 @@ TEST_F(WindowManager, AboutIsModalOverTheMainWindowAndClosesAsBefore) {
       field = Uncovered(w.Txt_Msg(6).NativeWidget(), aboutFrame);
       box = Uncovered(w.Chk_Msg(6).NativeWidget(), aboutFrame);
       ASSERT_FALSE(aboutFrame.contains(HelpMenuTitle()));
-      ClickAtGlobal(field);
+      ClickAt(field);
       Xdo({"type", "k"});
-      ClickAtGlobal(box);
-      ClickAtGlobal(HelpMenuTitle());
+      ClickAt(box);
+      ClickAt(HelpMenuTitle());
       ASSERT_TRUE(Settle()) << "the keyboard did not come back to About";
 
       EXPECT_EQ(Row(6), before);
@@ -234,7 +226,7 @@ TEST_F(WindowManager, AboutIsModalOverTheMainWindowAndClosesAsBefore) {
           WaitFor([] { return !Window::_GetImplicitWindow("AboutPage.AboutPage"); }, 10000));
     });
     // The same clicks reach the main window once About has gone: they were aimed right.
-    ClickAtGlobal(field);
+    ClickAt(field);
     Xdo({"type", "k"});
     EXPECT_TRUE(WaitFor([&] { return w.Txt_Msg(6).Text() == "K"; }));
     SetRow(6, SetupOf(before));
@@ -246,7 +238,7 @@ TEST_F(WindowManager, AboutIsModalOverTheMainWindowAndClosesAsBefore) {
 TEST_F(WindowManager, PreviewOpensInFrontOfTheMainWindowWholeOnTheScreen) {
   EXPECT_FALSE(UserPlaced(top->winId()));
   QWidget* button = w.Btn_PreView().NativeWidget();
-  ClickAtGlobal(button->mapToGlobal(button->rect().center()));
+  Click(button);
   Preview* preview = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     preview = dynamic_cast<Preview*>(Window::_GetImplicitWindow("Preview.Preview"));
@@ -268,10 +260,10 @@ TEST_F(WindowManager, PreviewOpensInFrontOfTheMainWindowWholeOnTheScreen) {
       << frame.x() << "," << frame.y();
   // Its buttons, the lowest controls, take real clicks: Start shows the preview's message.
   QWidget* start = preview->Btn_Start_Stop().NativeWidget();
-  ClickAtGlobal(start->mapToGlobal(start->rect().center()));
+  Click(start);
   EXPECT_TRUE(WaitFor([&] { return preview->Lbl_PreviewError().Text() != ""; }));
   QWidget* close = preview->Btn_Close().NativeWidget();
-  ClickAtGlobal(close->mapToGlobal(close->rect().center()));
+  Click(close);
   EXPECT_TRUE(WaitFor([] { return !Window::_GetImplicitWindow("Preview.Preview"); }));
 }
 

@@ -41,7 +41,6 @@ class RowKeysAfterDialogs : public MainWindowFixture {
   void SetUp() override {
     ASSERT_EQ(QApplication::platformName(), "xcb") << "needs QT_QPA_PLATFORM=xcb in an X server";
     DialogScript::ShowRealDialogs();
-    qApp->installEventFilter(&releases);
     QObject::connect(&answering_, &QTimer::timeout, [this] { Answer(); });
     top = w.NativeContentArea()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
@@ -50,13 +49,6 @@ class RowKeysAfterDialogs : public MainWindowFixture {
                                        << testfiles::BlankRowLines(3);
     std::ofstream(folder / "corrupted.qmx") << "not a message line\n";
   }
-  void TearDown() override { qApp->removeEventFilter(&releases); }
-
-  static void Click(QWidget* widget) {
-    const QPoint p = widget->mapToGlobal(widget->rect().center());
-    Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-  }
-
   // Each dialog that comes, once it has the keyboard, gets the next step; the last one is
   // closed by the key under test, which is held down.
   using Step = std::function<void(QWidget& dialog)>;
@@ -134,6 +126,7 @@ TEST_F(RowKeysAfterDialogs, TheKeyThatClosedADialogDoesNothingToTheRow) {
                                CloseMessage("Save file Faild!", k)};
     };
   };
+  // The Space rows pass with or without the rule, as Space leaves no release for the row.
   const Case cases[] = {
       {"\"Load file failed!\" closed by Return", "ctrl+o", loadFailed(kReturn), kReturn},
       {"\"Load file failed!\" closed by Space", "ctrl+o", loadFailed(kSpace), kSpace},
@@ -179,12 +172,9 @@ TEST_F(RowKeysAfterDialogs, TheKeyThatClosedADialogDoesNothingToTheRow) {
     const std::vector<RowState> before = Rows();
     const String errorLine = ErrorLine();
     if (!c.key.closesOnRelease) {
-      const int released = releases.released[c.key.key];
       QTest::qWait(c.heldMs);
-      Xdo({"keyup", c.key.xName});
-      ASSERT_TRUE(WaitFor([&] { return releases.released[c.key.key] > released; }));
+      ASSERT_TRUE(releases.Send({"keyup", c.key.xName}, c.key.key));
     }
-    QTest::qWait(50);
     EXPECT_EQ(Rows(), before);
     EXPECT_TRUE(w.flag_saved);
     EXPECT_EQ(w.Lbl_FileName().Text(), "File Opened: " + (folder / "rows.qmx").string());

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPoint>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QWidget>
 #include <map>
 
 // Waits for what an event means.  The bound only ends a test whose event was lost, generous
@@ -25,14 +29,38 @@ inline void Xdo(const QStringList& args) {
   ASSERT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
 }
 
-// Counts the last releases of each key that the application sees: a key seen going up comes
-// after everything its press did, so a test knows when the events it sent have been handled.
+// Clicks the left button at a point of the screen.
+inline void ClickAt(QPoint p) {
+  // A move onto the pointer's own place never ends its --sync wait.
+  if (QCursor::pos() == p)
+    Xdo({"click", "1"});
+  else
+    Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+}
+inline void Click(QWidget* widget) { ClickAt(widget->mapToGlobal(widget->rect().center())); }
+
+// Counts the last releases of each key that the application sees, while it lives: a key seen
+// going up comes after everything its press did, so a test knows when the events it sent have
+// been handled.
 class KeyReleases : public QObject {
  public:
-  std::map<int, int> released;
+  KeyReleases() { QCoreApplication::instance()->installEventFilter(this); }
+  ~KeyReleases() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+  // Sends keys through the X server (xdotool with `args`) and waits until the application has
+  // seen `last` go up; false if they could not be sent or it did not within `ms`.
+  bool Send(const QStringList& args, Qt::Key last, int ms = 60000) {
+    const int before = released_[last];
+    return QProcess::execute("xdotool", args) == 0 &&
+           WaitFor([&] { return released_[last] > before; }, ms);
+  }
+
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
-      ++released[static_cast<QKeyEvent*>(e)->key()];
+      ++released_[static_cast<QKeyEvent*>(e)->key()];
     return false;
   }
+
+ private:
+  std::map<int, int> released_;
 };
