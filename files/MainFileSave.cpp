@@ -12,8 +12,8 @@ bool Main::_FileSave_Action() {
     if (!files::AnyRowHasText(*this)) {
       MsgBox("Please at least input one message!");
       flag_saved = true;  // nothing to lose
-    } else if (files::SaveRowsWhereAsked(*this)) {
-      flag_saved = true;
+    } else {
+      files::SaveRowsWhereAsked(*this);
     }
   } catch (const std::bad_alloc&) {
     files::TellFailure(files::kSaveFailed);

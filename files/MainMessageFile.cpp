@@ -62,6 +62,7 @@ bool SaveRowsWhereAsked(Main& window) {
     rt::Ref<rt::FolderItem> file = AskWhereToSave();
     if (!file) return false;
     SaveLinesSafely(file, RowLines(window));
+    window.flag_saved = true;
     return true;
   } catch (const rt::IOException&) {
   } catch (const std::bad_alloc&) {

@@ -30,9 +30,10 @@ inline constexpr const char* kSaveFailed = "Save file Faild!";
 inline constexpr const char* kOpenFailed = "Open file Failed!";
 
 // Asks where to save, in the Documents folder, and writes the rows there: whether they are now
-// in that file.  A cancelled dialog shows nothing.  A write that fails shows "Save file Faild!"
-// and the file keeps what it held; so does running out of memory anywhere on the way, the
-// dialog included, which fails the save and not the program.
+// in that file, which then marks the set saved (it is the one write of the rows).  Otherwise the
+// saved state stays as it was.  A cancelled dialog shows nothing.  A write that fails shows
+// "Save file Faild!" and the file keeps what it held; so does running out of memory anywhere on
+// the way, the dialog included, which fails the save and not the program.
 bool SaveRowsWhereAsked(Main& window);
 
 // Shows the failure in a message box.  When even the box cannot be had for want of memory the

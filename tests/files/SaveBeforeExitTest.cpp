@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
+#include <new>
 
 #include "MainWindowFixture.h"
 #include "RealDialog.h"
@@ -254,6 +255,35 @@ TEST_F(SaveBeforeExit, OnTheRealQuestionEscAndTheCloseButtonKeepTheWindow) {
     main.Close();
   }
   dialogs.Install();
+}
+
+// Out of memory while the question is asked fails the close as a failed save does: the window
+// stays, unsaved, with its rows.  When even the box that says so cannot be had, standard error
+// says it.
+TEST_F(SaveBeforeExit, RunningOutOfMemoryAtTheQuestionKeepsTheWindow) {
+  for (bool noBoxAtAll : {false, true}) {
+    SCOPED_TRACE(noBoxAtAll ? "no box can be had" : "the failure box shows");
+    Main& main = OpenMain();
+    FillRows(main);
+    std::vector<String> shown;
+    SetDialogHandler([&](const DialogRequest& r) -> DialogAnswer {
+      if (r.text == kQuestion || noBoxAtAll) throw std::bad_alloc();
+      shown.push_back(r.text);
+      return {};
+    });
+    testing::internal::CaptureStderr();
+    main.NativeContentArea()->window()->close();
+    const std::string said = testing::internal::GetCapturedStderr();
+    dialogs.Install();
+
+    ASSERT_TRUE(MainIsOpen());
+    EXPECT_EQ(shown, noBoxAtAll ? std::vector<String>{} : std::vector<String>{"Save file Faild!"});
+    EXPECT_EQ(said.find("Save file Faild!\n") != std::string::npos, noBoxAtAll) << said;
+    EXPECT_FALSE(main.flag_saved);
+    EXPECT_EQ(main.Txt_Msg(0).Text(), "BUY 2|GET 1");
+    main.flag_saved = true;
+    main.Close();
+  }
 }
 
 }  // namespace
