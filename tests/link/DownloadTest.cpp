@@ -56,6 +56,7 @@ constexpr Color kGreen = 0x00FF00, kRed = 0xFF0000, kGrey = 0xDFDFDF, kLayoutGre
 const char kSuccess[] = "Download to Remote Control Successful!";
 const char kFailed[] = "Download to Remote Control Failed!";
 const char kReadError[] = "Feedback Read Error! Please Check Connection Settings!";
+const char kCantWrite[] = "Can't Write data thru COM Port!";
 
 // The frame of FillRows, worked out by hand: STX "1M"; row 1 (index 0) Scroll "A", 1 sec "1",
 // Fast "3", Small "1", HELLO; row 3 (index 2) Hold "B", 1 sec, Fast, Big "2", OPEN; EOT; the
@@ -120,6 +121,13 @@ class Download : public ::testing::Test {
   }
 
   static void Click(PushButton& b) { QTest::mouseClick(b.NativeWidget(), Qt::LeftButton); }
+
+  // The frame did not go out, and the status line tells the user so in the failure's bold red.
+  void ExpectToldTheWriteFailed() {
+    EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
+    EXPECT_TRUE(w().Lbl_COM().Bold());
+    EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  }
 
   // Pro mode on, the serial number typed (the field upper-cases it), OPEN COM pressed.
   void OpenCom(const char* typed = "a1b2c3") {
@@ -349,9 +357,7 @@ TEST_F(Download, AnAdapterGoneBeforeTheDownloadWritesNothingAndSaysSo) {
   ASSERT_TRUE(w().Serial1().IsOpen());
   bed_->Unplug(adapter_);
   Click(w().Btn_Donwload());
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
-  EXPECT_TRUE(w().Lbl_COM().Bold());
-  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  ExpectToldTheWriteFailed();
   EXPECT_FALSE(w().Serial1().IsOpen());
   EXPECT_EQ(Drain(far_), "");
   EXPECT_EQ(w().Txt_RX().Text(), "");
@@ -361,7 +367,7 @@ TEST_F(Download, AnAdapterGoneBeforeTheDownloadWritesNothingAndSaysSo) {
   // The window goes on working.
   Click(w().Btn_CloseCom());
   ExpectPortControls(false);
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
 }
 
 // Pulled while the frame goes out, the adapter takes the write or its flush down with it: the
@@ -390,9 +396,7 @@ TEST_F(Download, AnAdapterPulledWhileTheFrameGoesOutSaysSo) {
     pull::armed = true;
     w().Btn_Donwload().Push();
     EXPECT_FALSE(pull::armed) << "the frame was never written";
-    EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
-    EXPECT_TRUE(w().Lbl_COM().Bold());
-    EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+    ExpectToldTheWriteFailed();
     EXPECT_EQ(w().Txt_RX().Text(), "");
     EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
     ExpectPortControls(true);
@@ -463,7 +467,7 @@ TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 120000));
   EXPECT_FALSE(w().Serial1().Sending());
   EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
-  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_NE(w().Lbl_COM().Text(), kCantWrite);
   EXPECT_TRUE(sim_->Exited() || sim_->ReadLine(5s) == std::nullopt);
   EXPECT_EQ(Drain(far_), "");  // one frame only
 }
@@ -481,9 +485,7 @@ TEST_F(Download, ClosingDuringALongDownloadDropsTheRestAndSaysSo) {
   Click(w().Btn_CloseCom());
   EXPECT_FALSE(w().Serial1().Sending());
   ExpectPortControls(false);
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
-  EXPECT_TRUE(w().Lbl_COM().Bold());
-  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  ExpectToldTheWriteFailed();
   Drain(far_);
   loop.Wait();
   EXPECT_EQ(w().Txt_RX().Text(), "");
@@ -519,9 +521,7 @@ TEST_F(Download, APortRePointedDuringALongDownloadSaysSo) {
   auto again = bed_->Add({.serial = "A1B2C3", .port = 1, .tty = 1});
   w().Btn_OpenCom().Push();  // as the detection presses it, the port still open
   EXPECT_FALSE(w().Serial1().Sending());
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
-  EXPECT_TRUE(w().Lbl_COM().Bold());
-  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  ExpectToldTheWriteFailed();
   EXPECT_TRUE(messages_.empty());
   ExpectPortControls(true);
 
@@ -559,7 +559,7 @@ TEST_F(Download, TheWindowNeverWaitsWhileTheAdapterHoldsTheFrame) {
   EXPECT_EQ(device.DrainsWhileQueued(), 0);
   EXPECT_GE(device.Drains(), 1);  // the flush after the write, once the queue was empty
   EXPECT_EQ(device.Drops(), 0);
-  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_NE(w().Lbl_COM().Text(), kCantWrite);
 }
 
 // A frame the line stops taking fails at the stall limit, and what the adapter still holds of
@@ -574,7 +574,7 @@ TEST_F(Download, AFailedSendLeavesNothingInTheAdapterForTheNextFrame) {
   Click(w().Btn_Donwload());
   ASSERT_TRUE(w().Serial1().Sending());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 10000));
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
   EXPECT_EQ(device.Queued(), 0u);
   EXPECT_GE(device.Drops(), 1);
   EXPECT_EQ(device.DrainsWhileQueued(), 0);
@@ -601,7 +601,7 @@ TEST_F(Download, ALineThatTakesNothingFailsTheDownload) {
   Click(w().Btn_Donwload());
   ASSERT_TRUE(w().Serial1().Sending());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 60000));
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
   EXPECT_EQ(w().Txt_RX().Text(), "");
   ExpectPortControls(true);
 
