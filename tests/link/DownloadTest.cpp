@@ -136,6 +136,15 @@ class Download : public ::testing::Test {
     Click(w().Btn_OpenCom());
   }
 
+  // Download to Remote pressed with text as the only message (in row 0 unless told), on the
+  // port just opened.  A text longer than the line takes at once leaves the frame going out.
+  void DownloadOneRow(const String& text, int row = 0) {
+    w().Txt_Msg(row).SetText(text);
+    w().Chk_Msg(row).SetState(1);
+    OpenCom();
+    Click(w().Btn_Donwload());
+  }
+
   void ExpectPortControls(bool open) {
     EXPECT_EQ(w().Btn_OpenCom().Enabled(), !open);
     EXPECT_EQ(w().TextField_Com().Enabled(), !open);
@@ -443,12 +452,9 @@ TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {
 TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
   String text;
   while (text.size() < (1 << 20)) text += "THE QUICK BROWN FOX JUMPS OVER 13 LAZY DOGS.";
-  w().Txt_Msg(0).SetText(text);
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
   linktest::LoopTurns loop;
 
-  Click(w().Btn_Donwload());  // nobody reads the far side yet: the line backs up
+  DownloadOneRow(text);  // nobody reads the far side yet: the line backs up
   EXPECT_TRUE(w().Serial1().Sending());
   EXPECT_GT(w().Serial1().BytesLeftToWrite(), 0u);
   EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
@@ -476,11 +482,8 @@ TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
 // and the next download goes out whole.  The window closed in the middle of a frame closes the
 // port with it, and nothing is raised on the window that went.
 TEST_F(Download, ClosingDuringALongDownloadDropsTheRestAndSaysSo) {
-  w().Txt_Msg(0).SetText(String(1 << 20, 'B'));
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
   linktest::LoopTurns loop;
-  Click(w().Btn_Donwload());
+  DownloadOneRow(String(1 << 20, 'B'));
   ASSERT_TRUE(w().Serial1().Sending());
   Click(w().Btn_CloseCom());
   EXPECT_FALSE(w().Serial1().Sending());
@@ -512,10 +515,7 @@ TEST_F(Download, ClosingDuringALongDownloadDropsTheRestAndSaysSo) {
 // node, and the port named after the serial-number field) cuts the frame off: the user is
 // told, and the next download goes to the adapter that is there now.
 TEST_F(Download, APortRePointedDuringALongDownloadSaysSo) {
-  w().Txt_Msg(0).SetText(String(1 << 20, 'R'));
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
-  Click(w().Btn_Donwload());
+  DownloadOneRow(String(1 << 20, 'R'));
   ASSERT_TRUE(w().Serial1().Sending());
   bed_->Unplug(adapter_);
   auto again = bed_->Add({.serial = "A1B2C3", .port = 1, .tty = 1});
@@ -539,12 +539,9 @@ TEST_F(Download, APortRePointedDuringALongDownloadSaysSo) {
 TEST_F(Download, TheWindowNeverWaitsWhileTheAdapterHoldsTheFrame) {
   linktest::HeldQueueDevice device;
   StartSim();
-  w().Txt_Msg(0).SetText(String(200, 'Q'));
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
   w().Serial1().SetStallLimitMs(600);
   linktest::LoopTurns loop;
-  Click(w().Btn_Donwload());
+  DownloadOneRow(String(200, 'Q'));
   EXPECT_TRUE(w().Serial1().Sending());
   EXPECT_EQ(w().Serial1().BytesLeftToWrite(), 0u);
   EXPECT_GT(device.Queued(), 200u);  // the whole frame handed over at once
@@ -567,11 +564,8 @@ TEST_F(Download, TheWindowNeverWaitsWhileTheAdapterHoldsTheFrame) {
 TEST_F(Download, AFailedSendLeavesNothingInTheAdapterForTheNextFrame) {
   linktest::HeldQueueDevice device;
   StartSim();
-  w().Txt_Msg(5).SetText("HELD IN THE ADAPTER");
-  w().Chk_Msg(5).SetState(1);
-  OpenCom();
   w().Serial1().SetStallLimitMs(300);
-  Click(w().Btn_Donwload());
+  DownloadOneRow("HELD IN THE ADAPTER", 5);
   ASSERT_TRUE(w().Serial1().Sending());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 10000));
   EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
@@ -594,11 +588,8 @@ TEST_F(Download, AFailedSendLeavesNothingInTheAdapterForTheNextFrame) {
 // A line that takes nothing at all (the far side never reads) fails the download as a write
 // that failed, and the next press tries again.
 TEST_F(Download, ALineThatTakesNothingFailsTheDownload) {
-  w().Txt_Msg(0).SetText(String(1 << 20, 'D'));
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
   w().Serial1().SetStallLimitMs(300);
-  Click(w().Btn_Donwload());
+  DownloadOneRow(String(1 << 20, 'D'));
   ASSERT_TRUE(w().Serial1().Sending());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 60000));
   EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
