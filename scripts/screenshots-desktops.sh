@@ -10,7 +10,15 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/screenshots/desktops}
-"$top/scripts/install-deps.sh"
+# Each look hands the editor a home of its own, and dropping from root back to the user who ran
+# sudo would put that user's home back in its place: the whole run drops first, once.
+if [ -z "${TDE_DESKTOPS_AS_USER:-}" ]; then
+  "$top/scripts/install-deps.sh"
+  # shellcheck source=as-user.sh
+  source "$top/scripts/as-user.sh"
+  as_user env TDE_DESKTOPS_AS_USER=1 "$0" "$out"
+  exit
+fi
 homes=$(mktemp -d)
 trap 'rm -rf "$homes"' EXIT
 

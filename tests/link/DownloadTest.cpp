@@ -56,6 +56,7 @@ constexpr Color kGreen = 0x00FF00, kRed = 0xFF0000, kGrey = 0xDFDFDF, kLayoutGre
 const char kSuccess[] = "Download to Remote Control Successful!";
 const char kFailed[] = "Download to Remote Control Failed!";
 const char kReadError[] = "Feedback Read Error! Please Check Connection Settings!";
+const char kCantWrite[] = "Can't Write data thru COM Port!";
 
 // The frame of FillRows, worked out by hand: STX "1M"; row 1 (index 0) Scroll "A", 1 sec "1",
 // Fast "3", Small "1", HELLO; row 3 (index 2) Hold "B", 1 sec, Fast, Big "2", OPEN; EOT; the
@@ -121,11 +122,27 @@ class Download : public ::testing::Test {
 
   static void Click(PushButton& b) { QTest::mouseClick(b.NativeWidget(), Qt::LeftButton); }
 
+  // The frame did not go out, and the status line tells the user so in the failure's bold red.
+  void ExpectToldTheWriteFailed() {
+    EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
+    EXPECT_TRUE(w().Lbl_COM().Bold());
+    EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  }
+
   // Pro mode on, the serial number typed (the field upper-cases it), OPEN COM pressed.
   void OpenCom(const char* typed = "a1b2c3") {
     w()._FileProMode_Action();
     TypeSerialNumber(typed);
     Click(w().Btn_OpenCom());
+  }
+
+  // Download to Remote pressed with text as the only message (in row 0 unless told), on the
+  // port just opened.  A text longer than the line takes at once leaves the frame going out.
+  void DownloadOneRow(const String& text, int row = 0) {
+    w().Txt_Msg(row).SetText(text);
+    w().Chk_Msg(row).SetState(1);
+    OpenCom();
+    Click(w().Btn_Donwload());
   }
 
   void ExpectPortControls(bool open) {
@@ -349,9 +366,7 @@ TEST_F(Download, AnAdapterGoneBeforeTheDownloadWritesNothingAndSaysSo) {
   ASSERT_TRUE(w().Serial1().IsOpen());
   bed_->Unplug(adapter_);
   Click(w().Btn_Donwload());
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
-  EXPECT_TRUE(w().Lbl_COM().Bold());
-  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  ExpectToldTheWriteFailed();
   EXPECT_FALSE(w().Serial1().IsOpen());
   EXPECT_EQ(Drain(far_), "");
   EXPECT_EQ(w().Txt_RX().Text(), "");
@@ -361,7 +376,7 @@ TEST_F(Download, AnAdapterGoneBeforeTheDownloadWritesNothingAndSaysSo) {
   // The window goes on working.
   Click(w().Btn_CloseCom());
   ExpectPortControls(false);
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
 }
 
 // Pulled while the frame goes out, the adapter takes the write or its flush down with it: the
@@ -390,9 +405,7 @@ TEST_F(Download, AnAdapterPulledWhileTheFrameGoesOutSaysSo) {
     pull::armed = true;
     w().Btn_Donwload().Push();
     EXPECT_FALSE(pull::armed) << "the frame was never written";
-    EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
-    EXPECT_TRUE(w().Lbl_COM().Bold());
-    EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+    ExpectToldTheWriteFailed();
     EXPECT_EQ(w().Txt_RX().Text(), "");
     EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
     ExpectPortControls(true);
@@ -439,12 +452,9 @@ TEST_F(Download, AFloodFromTheRemoteControlDoesNotFreezeTheWindow) {
 TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
   String text;
   while (text.size() < (1 << 20)) text += "THE QUICK BROWN FOX JUMPS OVER 13 LAZY DOGS.";
-  w().Txt_Msg(0).SetText(text);
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
   linktest::LoopTurns loop;
 
-  Click(w().Btn_Donwload());  // nobody reads the far side yet: the line backs up
+  DownloadOneRow(text);  // nobody reads the far side yet: the line backs up
   EXPECT_TRUE(w().Serial1().Sending());
   EXPECT_GT(w().Serial1().BytesLeftToWrite(), 0u);
   EXPECT_EQ(w().Txt_RX().BackColor(), kGrey);
@@ -463,7 +473,7 @@ TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return ResultIs(kSuccess); }, 120000));
   EXPECT_FALSE(w().Serial1().Sending());
   EXPECT_EQ(w().Txt_RX().BackColor(), kGreen);
-  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_NE(w().Lbl_COM().Text(), kCantWrite);
   EXPECT_TRUE(sim_->Exited() || sim_->ReadLine(5s) == std::nullopt);
   EXPECT_EQ(Drain(far_), "");  // one frame only
 }
@@ -472,18 +482,13 @@ TEST_F(Download, ALongFrameGoesOutWhileTheWindowGoesOn) {
 // and the next download goes out whole.  The window closed in the middle of a frame closes the
 // port with it, and nothing is raised on the window that went.
 TEST_F(Download, ClosingDuringALongDownloadDropsTheRestAndSaysSo) {
-  w().Txt_Msg(0).SetText(String(1 << 20, 'B'));
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
   linktest::LoopTurns loop;
-  Click(w().Btn_Donwload());
+  DownloadOneRow(String(1 << 20, 'B'));
   ASSERT_TRUE(w().Serial1().Sending());
   Click(w().Btn_CloseCom());
   EXPECT_FALSE(w().Serial1().Sending());
   ExpectPortControls(false);
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
-  EXPECT_TRUE(w().Lbl_COM().Bold());
-  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  ExpectToldTheWriteFailed();
   Drain(far_);
   loop.Wait();
   EXPECT_EQ(w().Txt_RX().Text(), "");
@@ -510,18 +515,13 @@ TEST_F(Download, ClosingDuringALongDownloadDropsTheRestAndSaysSo) {
 // node, and the port named after the serial-number field) cuts the frame off: the user is
 // told, and the next download goes to the adapter that is there now.
 TEST_F(Download, APortRePointedDuringALongDownloadSaysSo) {
-  w().Txt_Msg(0).SetText(String(1 << 20, 'R'));
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
-  Click(w().Btn_Donwload());
+  DownloadOneRow(String(1 << 20, 'R'));
   ASSERT_TRUE(w().Serial1().Sending());
   bed_->Unplug(adapter_);
   auto again = bed_->Add({.serial = "A1B2C3", .port = 1, .tty = 1});
   w().Btn_OpenCom().Push();  // as the detection presses it, the port still open
   EXPECT_FALSE(w().Serial1().Sending());
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
-  EXPECT_TRUE(w().Lbl_COM().Bold());
-  EXPECT_EQ(w().Lbl_COM().TextColor(), kRed);
+  ExpectToldTheWriteFailed();
   EXPECT_TRUE(messages_.empty());
   ExpectPortControls(true);
 
@@ -539,12 +539,9 @@ TEST_F(Download, APortRePointedDuringALongDownloadSaysSo) {
 TEST_F(Download, TheWindowNeverWaitsWhileTheAdapterHoldsTheFrame) {
   linktest::HeldQueueDevice device;
   StartSim();
-  w().Txt_Msg(0).SetText(String(200, 'Q'));
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
   w().Serial1().SetStallLimitMs(600);
   linktest::LoopTurns loop;
-  Click(w().Btn_Donwload());
+  DownloadOneRow(String(200, 'Q'));
   EXPECT_TRUE(w().Serial1().Sending());
   EXPECT_EQ(w().Serial1().BytesLeftToWrite(), 0u);
   EXPECT_GT(device.Queued(), 200u);  // the whole frame handed over at once
@@ -559,7 +556,7 @@ TEST_F(Download, TheWindowNeverWaitsWhileTheAdapterHoldsTheFrame) {
   EXPECT_EQ(device.DrainsWhileQueued(), 0);
   EXPECT_GE(device.Drains(), 1);  // the flush after the write, once the queue was empty
   EXPECT_EQ(device.Drops(), 0);
-  EXPECT_NE(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_NE(w().Lbl_COM().Text(), kCantWrite);
 }
 
 // A frame the line stops taking fails at the stall limit, and what the adapter still holds of
@@ -567,14 +564,11 @@ TEST_F(Download, TheWindowNeverWaitsWhileTheAdapterHoldsTheFrame) {
 TEST_F(Download, AFailedSendLeavesNothingInTheAdapterForTheNextFrame) {
   linktest::HeldQueueDevice device;
   StartSim();
-  w().Txt_Msg(5).SetText("HELD IN THE ADAPTER");
-  w().Chk_Msg(5).SetState(1);
-  OpenCom();
   w().Serial1().SetStallLimitMs(300);
-  Click(w().Btn_Donwload());
+  DownloadOneRow("HELD IN THE ADAPTER", 5);
   ASSERT_TRUE(w().Serial1().Sending());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 10000));
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
   EXPECT_EQ(device.Queued(), 0u);
   EXPECT_GE(device.Drops(), 1);
   EXPECT_EQ(device.DrainsWhileQueued(), 0);
@@ -594,14 +588,11 @@ TEST_F(Download, AFailedSendLeavesNothingInTheAdapterForTheNextFrame) {
 // A line that takes nothing at all (the far side never reads) fails the download as a write
 // that failed, and the next press tries again.
 TEST_F(Download, ALineThatTakesNothingFailsTheDownload) {
-  w().Txt_Msg(0).SetText(String(1 << 20, 'D'));
-  w().Chk_Msg(0).SetState(1);
-  OpenCom();
   w().Serial1().SetStallLimitMs(300);
-  Click(w().Btn_Donwload());
+  DownloadOneRow(String(1 << 20, 'D'));
   ASSERT_TRUE(w().Serial1().Sending());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().Serial1().Sending(); }, 60000));
-  EXPECT_EQ(w().Lbl_COM().Text(), "Can't Write data thru COM Port!");
+  EXPECT_EQ(w().Lbl_COM().Text(), kCantWrite);
   EXPECT_EQ(w().Txt_RX().Text(), "");
   ExpectPortControls(true);
 

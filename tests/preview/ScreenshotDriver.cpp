@@ -1,6 +1,7 @@
 // Shows the preview in a real X server and has /usr/bin/import photograph its window while a
 // message scrolls, while messages hold in each font, and when stopped.  Run by
-// scripts/screenshots-preview.sh under xvfb-run.  Usage: preview_screenshot_driver <out folder>
+// scripts/screenshots-preview.sh in an X server of its own under a window manager
+// (scripts/in-x-server.sh).  Usage: preview_screenshot_driver <out folder>
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
