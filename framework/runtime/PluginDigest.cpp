@@ -43,9 +43,4 @@ std::optional<std::string> RecordedDigest(std::string_view text) {
   return digest;
 }
 
-bool MatchesRecordedDigest(std::span<const std::byte> bytes, std::string_view digestText) {
-  const std::optional<std::string> recorded = RecordedDigest(digestText);
-  return recorded && *recorded == Sha256Hex(bytes);
-}
-
 }  // namespace rt

@@ -1,7 +1,7 @@
 // The digest that the build records beside each plug-in it links (NAME.so.sha256, in the form
-// that sha256sum writes and checks), and the comparison of a file's bytes with it.  A plug-in
-// damaged inside can keep a sound structure and still crash the loader; only its bytes tell it
-// from the one the build made.
+// that sha256sum writes and checks), and the digest of a file's bytes to compare with it.  A
+// plug-in damaged inside can keep a sound structure and still crash the loader; only its bytes tell
+// it from the one the build made.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,5 @@ std::string Sha256Hex(std::span<const std::byte> bytes);
 // start, followed by the end of the text or a blank (then the file's name, which is not
 // looked at).  nullopt for any other text.
 std::optional<std::string> RecordedDigest(std::string_view text);
-
-// Whether the bytes are the ones whose digest the text records.
-bool MatchesRecordedDigest(std::span<const std::byte> bytes, std::string_view digestText);
 
 }  // namespace rt

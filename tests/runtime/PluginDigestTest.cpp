@@ -47,10 +47,11 @@ TEST(PluginDigest, TheDigestFileRecordsSixtyFourHexDigitsAtItsStart) {
 }
 
 TEST(PluginDigest, BytesMatchOnlyTheDigestOfThoseBytes) {
-  EXPECT_TRUE(rt::MatchesRecordedDigest(Bytes("abc"), kAbc + "  usbtree.so\n"));
-  EXPECT_FALSE(rt::MatchesRecordedDigest(Bytes("abd"), kAbc + "  usbtree.so\n"));
-  EXPECT_FALSE(rt::MatchesRecordedDigest(Bytes("abc"), ""));
-  EXPECT_FALSE(rt::MatchesRecordedDigest(Bytes(""), ""));
+  const std::optional<std::string> recorded = rt::RecordedDigest(kAbc + "  usbtree.so\n");
+  EXPECT_EQ(rt::Sha256Hex(Bytes("abc")), recorded);
+  EXPECT_NE(rt::Sha256Hex(Bytes("abd")), recorded);
+  EXPECT_NE(rt::Sha256Hex(Bytes("abc")), rt::RecordedDigest(""));
+  EXPECT_NE(rt::Sha256Hex(Bytes("")), rt::RecordedDigest(""));
 }
 
 }  // namespace
