@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # signeditor_window.sh SIGNEDITOR DESKTOP_ENTRY
-# Starts signeditor (inside an X server that xvfb-run made), finds its window by title and
+# Starts signeditor (inside the X server the test runs in), finds its window by title and
 # checks that its content area has the design size 920 x 455 (the menu bar lies above it), and
 # that the desktop can tell it is the program of the desktop entry: the window's class is the
 # entry's StartupWMClass, and it carries an icon.
