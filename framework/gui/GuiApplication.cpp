@@ -10,8 +10,7 @@
 #include "gui/detail/Convert.h"
 #include "gui/detail/DesignLook.h"
 #include "gui/detail/DesktopIdentity.h"
-#include "gui/detail/KeyPresses.h"
-#include "gui/detail/KeyStateFilter.h"
+#include "gui/detail/ToolkitApplication.h"
 #include "runtime/Runtime.h"
 
 struct GuiApplication::Impl {
@@ -27,7 +26,6 @@ GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<
   fw::ApplyDesktopIdentity();
   // Closing a window is the program's matter (AutoQuit), not the toolkit's.
   QApplication::setQuitOnLastWindowClosed(false);
-  fw::InstallKeyStateFilter(impl_->app);
   rt::SetEventLoop({
       [] {
         QApplication::exec();

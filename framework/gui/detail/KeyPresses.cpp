@@ -34,16 +34,16 @@ bool RepeatsTheLastRelease(const QKeyEvent& e) {
 
 }  // namespace
 
-bool ToolkitApplication::notify(QObject* receiver, QEvent* e) {
-  switch (e->type()) {
+void NoteKeyBeforeDelivery(const QObject* receiver, const QEvent& e) {
+  switch (e.type()) {
     case QEvent::KeyPress: {
       // The platform's press reaches the window first and then, in a nested delivery, the focus
       // widget: the innermost receiver is the one that holds the key.
-      const auto* ke = static_cast<QKeyEvent*>(e);
-      const long long id = KeyId(*ke);
-      if (ke->isAutoRepeat()) {
+      const auto& ke = static_cast<const QKeyEvent&>(e);
+      const long long id = KeyId(ke);
+      if (ke.isAutoRepeat()) {
         // Still held by whoever received its first press.
-      } else if (RepeatsTheLastRelease(*ke)) {
+      } else if (RepeatsTheLastRelease(ke)) {
         if (g_lastRelease.pressedIn)
           g_pressedIn[id] = g_lastRelease.pressedIn;
         else
@@ -51,27 +51,30 @@ bool ToolkitApplication::notify(QObject* receiver, QEvent* e) {
       } else {
         g_pressedIn[id] = receiver;
       }
-      return QApplication::notify(receiver, e);
+      break;
     }
     case QEvent::KeyRelease: {
-      const auto* ke = static_cast<QKeyEvent*>(e);
-      const long long id = KeyId(*ke);
-      if (!ke->isAutoRepeat()) {
-        auto it = g_pressedIn.find(id);
-        g_lastRelease = {id, ke->timestamp(), it == g_pressedIn.end() ? nullptr : it->second};
-      }
-      const bool released = QApplication::notify(receiver, e);
-      if (!ke->isAutoRepeat()) g_pressedIn.erase(id);
-      return released;
+      const auto& ke = static_cast<const QKeyEvent&>(e);
+      if (ke.isAutoRepeat()) break;
+      const long long id = KeyId(ke);
+      auto it = g_pressedIn.find(id);
+      g_lastRelease = {id, ke.timestamp(), it == g_pressedIn.end() ? nullptr : it->second};
+      break;
     }
     case QEvent::ApplicationDeactivate:
       // Keys go up unseen while another program has the keyboard.
       g_pressedIn.clear();
       g_lastRelease = {};
-      return QApplication::notify(receiver, e);
+      break;
     default:
-      return QApplication::notify(receiver, e);
+      break;
   }
+}
+
+void NoteKeyAfterDelivery(const QEvent& e) {
+  if (e.type() != QEvent::KeyRelease) return;
+  const auto& ke = static_cast<const QKeyEvent&>(e);
+  if (!ke.isAutoRepeat()) g_pressedIn.erase(KeyId(ke));
 }
 
 bool ReceivedPressOf(const QObject* receiver, const QKeyEvent& e) {

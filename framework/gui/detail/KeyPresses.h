@@ -4,19 +4,16 @@
 // auto-repeats of a key held down since then.
 #pragma once
 
-#include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 
 namespace fw {
 
-// The toolkit's application object.  It notes the first receiver of every key press it delivers
-// (the focus widget, or whatever a test sends the key to) before the press propagates to the
-// receiver's parents, which an event filter could not tell apart from the receiver.
-class ToolkitApplication : public QApplication {
- public:
-  ToolkitApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-  bool notify(QObject* receiver, QEvent* e) override;
-};
+// Called by the application object around the delivery of every event to `receiver` (the focus
+// widget, or whatever a test sends the key to): notes the first receiver of each key press,
+// and forgets it once the key's release has been delivered.
+void NoteKeyBeforeDelivery(const QObject* receiver, const QEvent& e);
+void NoteKeyAfterDelivery(const QEvent& e);
 
 // Whether `receiver` received the first press of the key that `e` presses, repeats or releases.
 // A control acts on a key only then.

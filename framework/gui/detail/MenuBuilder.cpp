@@ -14,7 +14,6 @@
 #include "gui/Window.h"
 #include "gui/detail/Convert.h"
 #include "gui/detail/Dispatch.h"
-#include "gui/detail/PopupKeys.h"
 #include "gui/detail/WindowMenuBar.h"
 #include "gui/detail/WindowWidget.h"
 #include "runtime/Runtime.h"
@@ -80,9 +79,8 @@ void Sync(const Binding& b) {
 // The key's one owner in the window, which acts also for a hidden item (the action's shortcut
 // would not) and whatever control of the window holds the focus.  It follows the item's
 // shortcut; without one it has no key and never acts.  While a popup holds the keyboard the
-// toolkit matches no window's shortcut: PopupKeys takes the key there.
+// toolkit matches no window's shortcut: the application's PopupKeys filter takes the key there.
 QShortcut* NewShortcut(Window& window, const rt::Ref<MenuItem>& item) {
-  InstallPopupKeys();
   auto* shortcut = new QShortcut(window.NativeWidget());
   shortcut->setContext(Qt::WindowShortcut);
   Window* w = &window;

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPointer>
 
 #include "gui/detail/MenuBuilder.h"
 #include "gui/detail/WindowMenuBar.h"
@@ -69,11 +68,6 @@ class PopupKeys : public QObject {
 
 }  // namespace
 
-void InstallPopupKeys() {
-  static QPointer<PopupKeys> filter;
-  if (filter || !qApp) return;
-  filter = new PopupKeys(qApp);
-  qApp->installEventFilter(filter);
-}
+void InstallPopupKeys(QApplication& app) { app.installEventFilter(new PopupKeys(&app)); }
 
 }  // namespace fw

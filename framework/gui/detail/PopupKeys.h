@@ -2,9 +2,11 @@
 // keyboard.
 #pragma once
 
+class QApplication;
+
 namespace fw {
 
-// Once per application; the menu shortcuts install it.
-void InstallPopupKeys();
+// Once per application, where the application object is built.
+void InstallPopupKeys(QApplication& app);
 
 }  // namespace fw

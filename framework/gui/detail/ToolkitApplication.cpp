@@ -1,0 +1,23 @@
+#include "gui/detail/ToolkitApplication.h"
+
+#include "gui/detail/KeyPresses.h"
+#include "gui/detail/KeyStateFilter.h"
+#include "gui/detail/PopupKeys.h"
+
+namespace fw {
+
+ToolkitApplication::ToolkitApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  InstallKeyStateFilter(*this);
+  InstallPopupKeys(*this);
+}
+
+bool ToolkitApplication::notify(QObject* receiver, QEvent* e) {
+  // The first receiver of a key press is noted before the press propagates to the receiver's
+  // parents, which an event filter could not tell apart from the receiver.
+  NoteKeyBeforeDelivery(receiver, *e);
+  const bool delivered = QApplication::notify(receiver, e);
+  NoteKeyAfterDelivery(*e);
+  return delivered;
+}
+
+}  // namespace fw
