@@ -14,6 +14,12 @@ if(TDE_BUILD_TESTS)
   # (scripts/in-x-server.sh, through tde_x11_test).
   find_program(TDE_XVFB Xvfb REQUIRED)
   find_program(TDE_OPENBOX openbox REQUIRED)
+  # The window managers that activate and place windows otherwise: KWin (KDE) and xfwm4 (XFCE),
+  # each with a D-Bus session of its own.
+  find_program(TDE_KWIN kwin_x11 REQUIRED)
+  find_program(TDE_XFWM4 xfwm4 REQUIRED)
+  find_program(TDE_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+  find_program(TDE_XAUTH xauth REQUIRED)
   # The script asks the window manager whether it is up, and the tests send their real events
   # and read the windows back, with these.
   find_program(TDE_XPROP xprop REQUIRED)
