@@ -6,8 +6,8 @@
 # exactly the missing packages installed through sudo; nothing missing, nothing asked.
 # run-editor.sh without a display says that the editor needs a desktop session and fails
 # before it installs or builds anything; with any one of X11, Wayland or a platform named by
-# hand it goes on to install.  Every system command the scripts reach is a fake
-# that records its call, so whoever runs the test (root or not) is the user the case names.
+# hand it goes on to install.  Every system command the scripts reach is a fake that records
+# its call, so whoever runs the test (root or not) is the user the case names.
 set -u
 scripts=$1
 . "$(dirname "$0")/fake_commands.sh"

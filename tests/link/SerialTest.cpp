@@ -42,6 +42,16 @@ struct PtyPair {
     if (master && grantpt(master.get()) == 0 && unlockpt(master.get()) == 0)
       slave = ptsname(master.get());
   }
+  // The port's side, opened and set raw as the port opens its line: bytes are taken as they
+  // come, not as lines.
+  tde::UniqueFd OpenRawSlave() const {
+    tde::UniqueFd fd(open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    termios raw{};
+    if (!fd || tcgetattr(fd.get(), &raw) != 0) return {};
+    cfmakeraw(&raw);
+    if (tcsetattr(fd.get(), TCSANOW, &raw) != 0) return {};
+    return fd;
+  }
   tde::UniqueFd master;
   std::string slave;  // empty when the pair could not be made
 };
@@ -357,12 +367,8 @@ TEST(SerialOnPtyPair, SetsTheLineAndTalks) {
 TEST(SerialOnPtyPair, ALineThatTakesNothingAtAllFailsAtTheStallLimit) {
   PtyPair pty;
   ASSERT_FALSE(pty.slave.empty());
-  tde::UniqueFd filler(open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  tde::UniqueFd filler = pty.OpenRawSlave();
   ASSERT_TRUE(filler);
-  termios raw{};
-  ASSERT_EQ(tcgetattr(filler.get(), &raw), 0);
-  cfmakeraw(&raw);
-  ASSERT_EQ(tcsetattr(filler.get(), TCSANOW, &raw), 0);
   // The far side's line discipline takes bytes on in the background: fill until it has
   // settled and a write takes nothing even after a wait.
   const std::string chunk(4096, 'F');
@@ -406,12 +412,8 @@ TEST(SerialOnPtyPair, ALineThatTakesNothingAtAllFailsAtTheStallLimit) {
 TEST(SerialDeviceOnPtyPair, AnAnswerWaitingToBeReadIsNotOutputQueued) {
   PtyPair pty;
   ASSERT_FALSE(pty.slave.empty());
-  tde::UniqueFd port(open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  tde::UniqueFd port = pty.OpenRawSlave();
   ASSERT_TRUE(port);
-  termios raw{};
-  ASSERT_EQ(tcgetattr(port.get(), &raw), 0);
-  cfmakeraw(&raw);  // as the port sets its line: the answer waits as bytes, not as half a line
-  ASSERT_EQ(tcsetattr(port.get(), TCSANOW, &raw), 0);
   io::SerialDevice& device = io::SerialDevice::Current();
 
   size_t taken = 0;
