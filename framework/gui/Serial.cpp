@@ -11,8 +11,8 @@
 #include <cerrno>
 
 #include "gui/detail/Dispatch.h"
-#include "gui/detail/SerialDevice.h"
 #include "gui/detail/SerialSender.h"
+#include "io/SerialDevice.h"
 #include "tde/UniqueFd.h"
 
 namespace {
@@ -172,7 +172,7 @@ void Serial::Release() {
   }
   if (sender_) {
     // Bytes still waiting in the device would hold the close until the line has sent them.
-    if (sender_->Busy() && fd_ >= 0) fw::SerialDevice::Current().DropOutput(fd_);
+    if (sender_->Busy() && fd_ >= 0) io::SerialDevice::Current().DropOutput(fd_);
     sender_.reset();
   }
   if (fd_ >= 0) {
@@ -274,11 +274,6 @@ void Serial::OnSent(int error) {
 
 bool Serial::Flush() {
   if (fd_ < 0) return true;
-  lastError_ = 0;
-  while (fw::SerialDevice::Current().Drain(fd_) != 0) {
-    if (errno == EINTR) continue;
-    lastError_ = errno;
-    return false;
-  }
-  return true;
+  lastError_ = io::SerialDevice::Current().Drain(fd_);
+  return lastError_ == 0;
 }

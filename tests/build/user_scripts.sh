@@ -5,8 +5,9 @@
 # and the command that installs them, and no password prompt; a user of the sudo group gets
 # exactly the missing packages installed through sudo; nothing missing, nothing asked.
 # run-editor.sh without a display says that the editor needs a desktop session and fails
-# before it installs or builds anything.  Every system command the scripts reach is a fake
-# that records its call, so whoever runs the test (root or not) is the user the case names.
+# before it installs or builds anything; with any one of X11, Wayland or a platform named by
+# hand it goes on to install.  Every system command the scripts reach is a fake that records
+# its call, so whoever runs the test (root or not) is the user the case names.
 set -u
 scripts=$1
 . "$(dirname "$0")/fake_commands.sh"
@@ -68,4 +69,13 @@ rc=$?
 grep -q "needs a desktop session" "$dir/err" ||
   fail "run-editor.sh without a display did not say why: $(cat "$dir/err")"
 [ -s "$log" ] && fail "run-editor.sh without a display went on: $(cat "$log")"
+
+# Through sudo only DISPLAY comes along, so one session alone must do.  The user may not
+# install the missing package, which ends the run there.
+for session in DISPLAY=:0 WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=xcb; do
+  MISSING="xdotool" GROUPS_OF_ALICE="alice users" run env -u DISPLAY -u WAYLAND_DISPLAY \
+    -u QT_QPA_PLATFORM "$session" "$scripts/run-editor.sh"
+  grep -q "needs a desktop session" "$dir/err" && fail "run-editor.sh refused $session"
+  grep -q "^dpkg-query" "$log" || fail "run-editor.sh with $session did not go on to install"
+done
 echo "install-deps.sh and run-editor.sh tell a user what they need"

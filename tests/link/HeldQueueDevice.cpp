@@ -9,26 +9,23 @@
 namespace linktest {
 
 HeldQueueDevice::HeldQueueDevice(size_t room) : room_(room) {
-  fw::SerialDevice::ReplaceForTests(this);
+  io::SerialDevice::ReplaceForTests(this);
   QObject::connect(&line_, &QTimer::timeout, [this] { Send(pace_); });
   line_.start(10);
 }
 
-HeldQueueDevice::~HeldQueueDevice() { fw::SerialDevice::ReplaceForTests(nullptr); }
+HeldQueueDevice::~HeldQueueDevice() { io::SerialDevice::ReplaceForTests(nullptr); }
 
-ssize_t HeldQueueDevice::Write(int fd, const void* data, size_t size) {
+int HeldQueueDevice::Write(int fd, const void* data, size_t size, size_t& taken) {
   fd_ = fd;
-  const size_t n = std::min(size, room_ - queue_.size());
-  if (n == 0) {
-    errno = EAGAIN;
-    return -1;
-  }
-  queue_.append(static_cast<const char*>(data), n);
-  return static_cast<ssize_t>(n);
+  taken = std::min(size, room_ - queue_.size());
+  if (taken == 0) return EAGAIN;
+  queue_.append(static_cast<const char*>(data), taken);
+  return 0;
 }
 
-int HeldQueueDevice::OutputQueued(int, int& queued) {
-  queued = static_cast<int>(queue_.size());
+int HeldQueueDevice::OutputQueued(int, size_t& queued) {
+  queued = queue_.size();
   return 0;
 }
 
@@ -42,7 +39,7 @@ int HeldQueueDevice::Drain(int) {
 int HeldQueueDevice::DropOutput(int fd) {
   ++drops_;
   queue_.clear();
-  return fw::SerialDevice::DropOutput(fd);
+  return io::SerialDevice::DropOutput(fd);
 }
 
 void HeldQueueDevice::Send(size_t n) {

@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <string>
 
-#include "gui/detail/SerialDevice.h"
+#include "io/SerialDevice.h"
 
 namespace linktest {
 
-class HeldQueueDevice : public fw::SerialDevice {
+class HeldQueueDevice : public io::SerialDevice {
  public:
   // Put in place of the system's device for every port of the process, while it lives; the
   // queue takes at most room bytes.
@@ -30,8 +30,8 @@ class HeldQueueDevice : public fw::SerialDevice {
   int DrainsWhileQueued() const { return drainsWhileQueued_; }
   int Drops() const { return drops_; }
 
-  ssize_t Write(int fd, const void* data, size_t size) override;
-  int OutputQueued(int fd, int& queued) override;
+  int Write(int fd, const void* data, size_t size, size_t& taken) override;
+  int OutputQueued(int fd, size_t& queued) override;
   // A real device returns once the line has sent the queue; here it goes out at once.
   int Drain(int fd) override;
   int DropOutput(int fd) override;

@@ -1,6 +1,6 @@
 // The Serial control over a fake adapter's emulated tty (umockdev) and over a plain
 // pseudo-terminal pair: opening by name only, exclusive use, the answer to an open of an open
-// port, reads, writes and the DataAvailable event.
+// port, reads, writes and the DataAvailable event; and the device calls it sends through.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,11 +16,14 @@
 #include <climits>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "FakeAdapterBed.h"
 #include "LoopTurns.h"
 #include "gui/Serial.h"
+#include "io/SerialDevice.h"
+#include "tde/UniqueFd.h"
 
 using namespace std::chrono_literals;
 using linktest::Drain;
@@ -31,6 +34,27 @@ namespace {
 void Put(int fd, const std::string& s) {
   ASSERT_EQ(write(fd, s.data(), s.size()), static_cast<ssize_t>(s.size()));
 }
+
+// A pseudo-terminal pair: the test holds the master, the far side of the line; the slave is
+// the port's side.
+struct PtyPair {
+  PtyPair() : master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (master && grantpt(master.get()) == 0 && unlockpt(master.get()) == 0)
+      slave = ptsname(master.get());
+  }
+  // The port's side, opened and set raw as the port opens its line: bytes are taken as they
+  // come, not as lines.
+  tde::UniqueFd OpenRawSlave() const {
+    tde::UniqueFd fd(open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    termios raw{};
+    if (!fd || tcgetattr(fd.get(), &raw) != 0) return {};
+    cfmakeraw(&raw);
+    if (tcsetattr(fd.get(), TCSANOW, &raw) != 0) return {};
+    return fd;
+  }
+  tde::UniqueFd master;
+  std::string slave;  // empty when the pair could not be made
+};
 
 class SerialOnAdapter : public ::testing::Test {
  protected:
@@ -301,11 +325,10 @@ int DescriptorOn(const std::string& path) {
 // read through it, so the port's exclusive open is never asked to let a second one in (which
 // the kernel grants to root alone).
 TEST(SerialOnPtyPair, SetsTheLineAndTalks) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string slave = ptsname(master);
+  PtyPair pty;
+  ASSERT_FALSE(pty.slave.empty());
+  const int master = pty.master.get();
+  const std::string& slave = pty.slave;
   Serial s;
   s.SetBaud(8);
   s.SetBits(3);
@@ -335,57 +358,80 @@ TEST(SerialOnPtyPair, SetsTheLineAndTalks) {
   Put(master, "\x06");
   EXPECT_TRUE(QTest::qWaitFor([&] { return s.ReadAll() == "\x06"; }, 3000));
   s.Close();
-  close(master);
 }
 
 // A line that takes nothing from the very first byte (its buffer already full: the far side
 // reads nothing) gives the port no event at all; the stall limit, armed by the write itself,
-// still ends the send, about one limit later.
+// still ends the send, one limit later: after a timer of half the limit started before the
+// write, before one of twice the limit started after it.
 TEST(SerialOnPtyPair, ALineThatTakesNothingAtAllFailsAtTheStallLimit) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const std::string slave = ptsname(master);
-  const int filler = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(filler, 0);
-  termios raw{};
-  ASSERT_EQ(tcgetattr(filler, &raw), 0);
-  cfmakeraw(&raw);
-  ASSERT_EQ(tcsetattr(filler, TCSANOW, &raw), 0);
+  PtyPair pty;
+  ASSERT_FALSE(pty.slave.empty());
+  tde::UniqueFd filler = pty.OpenRawSlave();
+  ASSERT_TRUE(filler);
   // The far side's line discipline takes bytes on in the background: fill until it has
   // settled and a write takes nothing even after a wait.
   const std::string chunk(4096, 'F');
   for (int settled = 0; settled < 3;) {
     bool took = false;
-    while (write(filler, chunk.data(), chunk.size()) > 0) took = true;
+    while (write(filler.get(), chunk.data(), chunk.size()) > 0) took = true;
     ASSERT_EQ(errno, EAGAIN);
     settled = took ? 0 : settled + 1;
     std::this_thread::sleep_for(20ms);
   }
 
   Serial s;
-  s.SetSerialPort(SerialPortInfo::FromEntry({"pty", slave, "", ""}));
+  s.SetSerialPort(SerialPortInfo::FromEntry({"pty", pty.slave, "", ""}));
   ASSERT_TRUE(s.Open());
-  s.SetStallLimitMs(300);
-  int ends = 0;
-  bool allSent = true;
-  s.SendComplete = [&](Serial&, bool all) {
-    ++ends;
-    allSent = all;
-  };
-  const auto start = std::chrono::steady_clock::now();
+  const int limitMs = 300;
+  s.SetStallLimitMs(limitMs);
+  std::vector<std::string> events;
+  s.SendComplete = [&](Serial&, bool allSent) { events.push_back(allSent ? "sent" : "failed"); };
+  QObject timers;  // none of them outlives the test
+  QTimer::singleShot(limitMs / 2, Qt::PreciseTimer, &timers,
+                     [&] { events.push_back("half the limit"); });
   ASSERT_TRUE(s.Write("\x02\x31\x4D\x04\x78"));
   EXPECT_TRUE(s.Sending());
   EXPECT_EQ(s.BytesLeftToWrite(), 5u);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 10000));
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, 250ms);
-  EXPECT_LT(took, 3000ms);
-  EXPECT_FALSE(allSent);
+  bool twice = false;
+  QTimer::singleShot(2 * limitMs, Qt::PreciseTimer, &timers, [&] {
+    events.push_back("twice the limit");
+    twice = true;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return twice; }, 60000));
+  EXPECT_EQ(events, (std::vector<std::string>{"half the limit", "failed", "twice the limit"}));
   EXPECT_EQ(s.LastErrorCode(), ETIMEDOUT);
   EXPECT_FALSE(s.Sending());
   s.Close();
-  close(filler);
-  close(master);
+}
+
+// The calls the port makes on the system's device, over a pseudo-terminal, which keeps no
+// output queue: what the port writes is at once in the far side's input.  So the output query
+// reads 0 while bytes wait unread on both sides; an answer waiting to be read is not output.
+// A call that fails gives its errno.
+TEST(SerialDeviceOnPtyPair, AnAnswerWaitingToBeReadIsNotOutputQueued) {
+  PtyPair pty;
+  ASSERT_FALSE(pty.slave.empty());
+  tde::UniqueFd port = pty.OpenRawSlave();
+  ASSERT_TRUE(port);
+  io::SerialDevice& device = io::SerialDevice::Current();
+
+  size_t taken = 0;
+  ASSERT_EQ(device.Write(port.get(), "\x02\x31\x4D", 3, taken), 0);
+  EXPECT_EQ(taken, 3u);
+  Put(pty.master.get(), "\x06\x15");
+  int unread = 0;
+  ASSERT_TRUE(
+      linktest::PollUntil([&] { return ioctl(port.get(), TIOCINQ, &unread) == 0 && unread == 2; }));
+  size_t queued = 99;
+  EXPECT_EQ(device.OutputQueued(port.get(), queued), 0);
+  EXPECT_EQ(queued, 0u);
+  EXPECT_EQ(device.Drain(port.get()), 0);
+  EXPECT_EQ(device.DropOutput(port.get()), 0);
+
+  const int notOpen = -1;
+  EXPECT_EQ(device.Write(notOpen, "A", 1, taken), EBADF);
+  EXPECT_EQ(device.OutputQueued(notOpen, queued), EBADF);
+  EXPECT_EQ(device.Drain(notOpen), EBADF);
+  EXPECT_EQ(device.DropOutput(notOpen), EBADF);
 }

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <cerrno>
 
-#include "gui/detail/SerialDevice.h"
+#include "io/SerialDevice.h"
 
 namespace fw {
 namespace {
@@ -70,24 +70,20 @@ int SerialSender::Send(std::string_view data) {
 int SerialSender::Hand() {
   const size_t stop = std::min(data_.size(), handed_ + kHandPerStep);
   while (handed_ < stop) {
-    ssize_t n = SerialDevice::Current().Write(fd_, data_.data() + handed_, stop - handed_);
-    if (n > 0) {
-      handed_ += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) return 0;
-    return n < 0 ? errno : EIO;
+    size_t taken = 0;
+    const int error =
+        io::SerialDevice::Current().Write(fd_, data_.data() + handed_, stop - handed_, taken);
+    if (error == EAGAIN) return 0;  // the rest when the device is writable again
+    if (error != 0) return error;
+    handed_ += taken;
   }
   return 0;
 }
 
 size_t SerialSender::QueuedInDevice() const {
-  int queued = 0;
-  // A device that cannot tell (or a pseudo-terminal, which keeps no queue) has nothing to wait
-  // for here.
-  if (SerialDevice::Current().OutputQueued(fd_, queued) != 0 || queued < 0) return 0;
-  return static_cast<size_t>(queued);
+  size_t queued = 0;
+  // A device that cannot tell has nothing to wait for here.
+  return io::SerialDevice::Current().OutputQueued(fd_, queued) == 0 ? queued : 0;
 }
 
 void SerialSender::Step() {
@@ -112,7 +108,7 @@ void SerialSender::Step() {
 void SerialSender::Finish(int error) {
   Stop();
   // What a failed send left in the device would go out later, in front of the next frame.
-  if (error != 0) SerialDevice::Current().DropOutput(fd_);
+  if (error != 0) io::SerialDevice::Current().DropOutput(fd_);
   std::weak_ptr<bool> alive = alive_;
   inDone_ = true;
   done_(error);

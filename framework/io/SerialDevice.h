@@ -2,25 +2,28 @@
 // holds, wait until they have left, drop them.  A USB adapter keeps its own output queue, which
 // empties at the line's speed, where a pseudo-terminal drains at once; tests put a device that
 // holds its queue in place of the system's to see what the port does while it waits.
+//
+// Every call gives 0 on success or the errno of its failure, never -1 with errno to be read
+// after, so that a port passes a device's answer on as its own error code unchanged.  An
+// interrupted call is made again here: no caller meets EINTR.
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstddef>
 
-namespace fw {
+namespace io {
 
 class SerialDevice {
  public:
   virtual ~SerialDevice() = default;
 
-  // write(2).
-  virtual ssize_t Write(int fd, const void* data, size_t size);
-  // The bytes the device holds that have not left the line (ioctl TIOCOUTQ); 0 or an errno.
-  virtual int OutputQueued(int fd, int& queued);
-  // Waits until they have left (tcdrain); 0 or -1 with errno.
+  // Hands the device what it takes now of the size bytes at data (size > 0); taken says how
+  // many, at least one on success.  EAGAIN when it takes none now.
+  virtual int Write(int fd, const void* data, size_t size, size_t& taken);
+  // The bytes the device holds that have not left the line yet (TIOCOUTQ).
+  virtual int OutputQueued(int fd, size_t& queued);
+  // Waits until they have left (tcdrain).
   virtual int Drain(int fd);
-  // Drops them (tcflush with TCOFLUSH); 0 or -1 with errno.
+  // Drops them (tcflush with TCOFLUSH).
   virtual int DropOutput(int fd);
 
   // The device every port sends through: the system's, unless a test has put its own in place.
@@ -29,4 +32,4 @@ class SerialDevice {
   static void ReplaceForTests(SerialDevice* device);
 };
 
-}  // namespace fw
+}  // namespace io
