@@ -14,7 +14,11 @@ opts=(-DTDE_WERROR="${TDE_WERROR:-OFF}")
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$top/build-asan"
   opts+=(-DTDE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  # intercept_tls_get_addr=0: GCC 12's runtime misreads a block of dynamic TLS that starts 16
+  # bytes into a page (the JPEG decoder's, now and then), and the leak check at exit then
+  # crashes (tests/build/DynamicTlsAtPageStart.cpp).  The leak check scans those blocks anyway,
+  # as allocations of the dynamic loader.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS="suppressions=$top/tests/support/lsan.supp"
 fi

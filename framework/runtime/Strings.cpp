@@ -1,7 +1,10 @@
 #include "runtime/Strings.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -149,18 +152,20 @@ double Val(std::string_view s) {
     }
   }
   String num(s.substr(i, e - i));
-  return std::strtod(num.c_str(), nullptr);
+  // The toolkit sets the process's locale from the user's, and a German one would make strtod
+  // stop at the point.
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return strtod_l(num.c_str(), nullptr, c);
 }
 
 String Str(double value) {
-  if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    return buf;
-  }
+  // to_chars writes as printf would in the C locale, whatever the process's.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.7g", value);
-  return buf;
+  const bool whole = std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15;
+  const auto written =
+      whole ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0)
+            : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+  return String(buf, written.ptr);
 }
 
 String Chr(uint32_t c) {

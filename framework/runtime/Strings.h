@@ -24,9 +24,11 @@ String ReplaceAll(std::string_view s, std::string_view oldText, std::string_view
 // Pieces between delimiters; an empty text gives no piece.
 std::vector<String> Split(std::string_view s, std::string_view delimiter = " ");
 String Join(const std::vector<String>& pieces, std::string_view delimiter = " ");
-// The number at the start of the text ("9 sec" gives 9, "3.5" gives 3.5, "x" gives 0).
+// The number at the start of the text ("9 sec" gives 9, "3.5" gives 3.5, "x" gives 0).  The
+// decimal mark is a point whatever the process's locale says.
 double Val(std::string_view s);
-// A number as text, without a fractional part when it has none.
+// A number as text, without a fractional part when it has none, with a point for its decimal
+// mark whatever the process's locale says.
 String Str(double value);
 // The character with that code, and the code of the first character (0 for an empty text).
 String Chr(uint32_t code);

@@ -9,6 +9,8 @@
 
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -104,7 +106,7 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
     std::function<void(const fs::path& folder, const fs::path& outside)> tamper = nullptr;
   } rows[] = {
       {"missing", [](const std::string&, std::string) { return std::nullopt; },
-       "cannot be opened: No such file or directory"},
+       std::string("cannot be opened: ") + std::strerror(ENOENT)},
       {"empty", [](const std::string&, std::string) { return std::string(); }, differs},
       {"only the file header", [](const std::string&, std::string b) { return b.substr(0, 64); },
        differs},
@@ -143,7 +145,7 @@ TEST_F(DamagedPlugins, StartUpGoesOnAsWithoutThem) {
        },
        differs},
       {"as built, but without their digests", asBuilt,
-       "its digest file cannot be opened: No such file or directory", false},
+       std::string("its digest file cannot be opened: ") + std::strerror(ENOENT), false},
       // Not as installed.
       {"links out of the folder, into one anyone may write", asBuilt,
        "is a symbolic link, not a regular file", true,

@@ -54,11 +54,14 @@ QPalette DarkPalette() {
   return p;
 }
 
-QFont PointFont(const char* family, int points) {
-  QFont f(family);
-  f.setPointSize(points);
-  return f;
-}
+// A desktop's font, and the name its case goes by.
+struct DesktopFont {
+  const char* name;
+  const char* family;
+  int points;
+};
+
+void PrintTo(const DesktopFont& f, std::ostream* os) { *os << f.family << " " << f.points << "pt"; }
 
 // Captions that the layout gives 20 pixels, room for the box alone.
 const std::set<std::string> kBoxOnly = {"Chk_Debug", "Chk_Customize"};
@@ -160,7 +163,7 @@ class ProMode {
   Main& main_;
 };
 
-class Look : public AppFixture, public testing::WithParamInterface<QFont> {
+class Look : public AppFixture, public testing::WithParamInterface<DesktopFont> {
  protected:
   // Opens the About window modally within the main window and runs `whileOpen` in it.
   void WithAbout(const std::function<void(AboutPage&)>& whileOpen) {
@@ -175,7 +178,9 @@ class Look : public AppFixture, public testing::WithParamInterface<QFont> {
 };
 
 TEST_P(Look, EveryTextFitsItsControlWhateverTheDesktopFont) {
-  DesktopLook desktop(GetParam(), QApplication::palette());
+  QFont font(GetParam().family);
+  font.setPointSize(GetParam().points);
+  DesktopLook desktop(font, QApplication::palette());
   Main& main = Main::Instance();
   EXPECT_EQ(Cut(main), std::vector<std::string>{});
 
@@ -209,8 +214,13 @@ TEST_P(Look, EveryTextFitsItsControlWhateverTheDesktopFont) {
 // GNOME's, KDE's and GTK's usual fonts, and a larger one, by what they ask of the toolkit: the
 // faces themselves need not be installed for their size to count.
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, Look,
-                         testing::Values(PointFont("Cantarell", 11), PointFont("Noto Sans", 10),
-                                         PointFont("Sans", 10), PointFont("DejaVu Sans", 14)));
+                         testing::Values(DesktopFont{"GnomeCantarell11", "Cantarell", 11},
+                                         DesktopFont{"KdeNotoSans10", "Noto Sans", 10},
+                                         DesktopFont{"GtkSans10", "Sans", 10},
+                                         DesktopFont{"LargeDejaVuSans14", "DejaVu Sans", 14}),
+                         [](const testing::TestParamInfo<DesktopFont>& font) {
+                           return std::string(font.param.name);
+                         });
 
 double Luminance(const QColor& c) {
   auto channel = [](double v) {

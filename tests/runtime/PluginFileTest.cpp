@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -118,7 +119,7 @@ TEST_F(PluginFolder, EachTamperingIsRefusedWithItsReason) {
   const struct {
     const char* what;
     std::function<void()> tamper;
-    const char* refusal;  // empty: loaded
+    std::string refusal;  // empty: loaded
   } rows[] = {
       {"as built", [] {}, ""},
       {"as built by umask 002", [&] { ::chmod(plugin.c_str(), 0775); }, ""},
@@ -144,9 +145,10 @@ TEST_F(PluginFolder, EachTamperingIsRefusedWithItsReason) {
        "is not a regular file"},
       {"a pipe", [&] { fs::remove(plugin), ::mkfifo(plugin.c_str(), 0600); },
        "is not a regular file"},
-      {"missing", [&] { fs::remove(plugin); }, "cannot be opened: No such file or directory"},
+      {"missing", [&] { fs::remove(plugin); },
+       std::string("cannot be opened: ") + std::strerror(ENOENT)},
       {"without its digest", [&] { fs::remove(digest); },
-       "its digest file cannot be opened: No such file or directory"},
+       std::string("its digest file cannot be opened: ") + std::strerror(ENOENT)},
       {"the folder writable by anyone", [&] { ::chmod(folder_.c_str(), 0777); },
        "its folder is writable by anyone"},
       {"the plug-in writable by anyone", [&] { ::chmod(plugin.c_str(), 0757); },
@@ -173,7 +175,7 @@ TEST_F(PluginFolder, EachTamperingIsRefusedWithItsReason) {
     row.tamper();
     const rt::PluginFileCheck check = Check();
     EXPECT_EQ(check.refusal, row.refusal);
-    EXPECT_EQ(check.plugin.has_value(), *row.refusal == '\0');
+    EXPECT_EQ(check.plugin.has_value(), row.refusal.empty());
   }
 }
 

@@ -1,6 +1,12 @@
 // The string functions: characters (not bytes) counted from 1, ASCII case ignored.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "TempFolder.h"
 #include "runtime/Strings.h"
 
 namespace {
@@ -56,6 +62,49 @@ TEST(Strings, ValReadsTheLeadingNumberOnly) {
   EXPECT_EQ(Str(9), "9");
   EXPECT_EQ(Str(-3), "-3");
   EXPECT_EQ(Str(3.5), "3.5");
+}
+
+// For the length of a scope the process's numbers follow a locale whose decimal mark is a
+// comma, as the toolkit sets a German user's.  The locale is made here, so that the machine
+// needs none of its own.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    testfiles::WriteBytes(folder_ / "comma.def",
+                          "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\n"
+                          "END LC_NUMERIC\n");
+    // The other categories are left undefined, which localedef reports but -c lets pass.
+    const std::string make = "/usr/bin/localedef -c -i '" + (folder_ / "comma.def").string() +
+                             "' '" + (folder_ / "comma").string() + "' 2>/dev/null";
+    (void)std::system(make.c_str());
+    setenv("LOCPATH", folder_.path().c_str(), 1);
+    made_ = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+  }
+  ~CommaLocale() {
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+  }
+  bool Made() const { return made_; }
+
+ private:
+  testfiles::TempFolder folder_;
+  bool made_ = false;
+};
+
+TEST(Strings, ValAndStrTakeAPointWhateverTheLocale) {
+  CommaLocale comma;
+  ASSERT_TRUE(comma.Made());
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%g", 3.5);
+  ASSERT_STREQ(printed, "3,5") << "the locale's decimal mark is not in force";
+
+  EXPECT_EQ(Val("3.5 sec"), 3.5);
+  EXPECT_EQ(Val("-1.25e2"), -125);
+  EXPECT_EQ(Val("2,5"), 2);
+  EXPECT_EQ(Str(3.5), "3.5");
+  EXPECT_EQ(Str(-0.25), "-0.25");
+  EXPECT_EQ(Str(1234567), "1234567");
+  EXPECT_EQ(Str(1e20), "1e+20");
 }
 
 }  // namespace

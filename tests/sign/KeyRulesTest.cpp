@@ -2,6 +2,7 @@
 // the key handler does.
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "sign/KeyRules.h"
 #include "sign/RowLimit.h"
 
@@ -57,6 +58,13 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
       << (c.command ? " +Ctrl" : "");
 }
 
+std::string CaseName(const testing::TestParamInfo<KeyCase>& info) {
+  const KeyCase& c = info.param;
+  using casenames::Piece;
+  return Piece(c.effect) + "_" + Piece(c.font) + "_" + Piece(c.text) + "_Key" + Piece(c.key) +
+         (c.command ? "_Ctrl" : "") + (c.returnDown ? "_ReturnDown" : "");
+}
+
 class KeyTable : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTable, SwallowAndMessage) {
@@ -91,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Hold", "Small", "MWM@*", TAB, false, false, true, M5},
         KeyCase{"Hold", "Small", "MWM@*", "c", true, false, true, M5},
         KeyCase{"Hold", "Small", "AB", "M", false, false, false, M6},
-        KeyCase{"Hold", "Small", "AB", "C", false, false, false, ""}));
+        KeyCase{"Hold", "Small", "AB", "C", false, false, false, ""}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     LimitsAndKeys, KeyTable,
@@ -132,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A key without a character comes by its name, which is no character of the alphabet.
         KeyCase{"Scroll", "Small", "AB", "F1", false, false, true, NotSupported("F1")},
         KeyCase{"Scroll", "Small", "AB", "Print", false, false, true, NotSupported("Print")},
-        KeyCase{"Hold", "Small", "ABCDEF", "F12", false, false, true, NotSupported("F12")}));
+        KeyCase{"Hold", "Small", "ABCDEF", "F12", false, false, true, NotSupported("F12")}),
+    CaseName);
 
 KeyDecision Command(const KeyContext& base, const String& key, const String* clipboard) {
   KeyContext c = base;

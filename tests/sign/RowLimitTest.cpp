@@ -1,6 +1,7 @@
 // The row limit rule: limits by effect, font and wide characters, and the cut to 4, 25 or 7.
 #include <gtest/gtest.h>
 
+#include "CaseNames.h"
 #include "sign/RowLimit.h"
 
 namespace {
@@ -26,6 +27,12 @@ struct LimitCase {
 
 void PrintTo(const LimitCase& c, std::ostream* os) {
   *os << c.effect << "/" << c.font << " '" << c.text << "' key '" << c.key << "'";
+}
+
+std::string CaseName(const testing::TestParamInfo<LimitCase>& info) {
+  const LimitCase& c = info.param;
+  using casenames::Piece;
+  return Piece(c.effect) + "_" + Piece(c.font) + "_" + Piece(c.text) + "_Key" + Piece(c.key);
 }
 
 class RowTextLimitTable : public testing::TestWithParam<LimitCase> {};
@@ -78,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"", "Small", "ABCDEFGHIJ", "", 0, "ABCDEFGHIJ"},
         LimitCase{"Scroll", "", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", "", 0,
                   "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"},
-        LimitCase{"Hold", "", "ABCDEFGHIJ", "", 0, "ABCDEFGHIJ"}));
+        LimitCase{"Hold", "", "ABCDEFGHIJ", "", 0, "ABCDEFGHIJ"}),
+    CaseName);
 
 }  // namespace
