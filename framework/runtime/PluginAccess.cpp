@@ -37,24 +37,46 @@ const char* Describe(ForeignWriter writer) {
   return "";
 }
 
+namespace {
+
+// Whether a group entry lists anyone but `name`; `listed` is set when it lists `name`.
+bool ListsAnotherUser(const struct group& entry, const std::string& name, bool& listed) {
+  for (char** member = entry.gr_mem; *member; ++member) {
+    if (name != *member) return true;
+    listed = true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool GroupIsUserAlone(gid_t group, uid_t user) {
   // The user and group databases are walked with calls that share one static state.
   static std::mutex lock;
   const std::lock_guard<std::mutex> hold(lock);
-  const struct group* g = ::getgrgid(group);
-  if (!g) return false;
   const struct passwd* owner = ::getpwuid(user);
   if (!owner) return false;
   const std::string ownerName = owner->pw_name;
-  const gid_t gid = g->gr_gid;
-  for (char** member = g->gr_mem; *member; ++member)
-    if (ownerName != *member) return false;
-  bool member = g->gr_mem[0] != nullptr;
-  // Members by their primary group appear only in the user database.
+  // A gid may have several entries, under several names, and each lets its members in.  The
+  // entry a lookup by gid finds is read too: a directory service may leave its groups out of
+  // the walk.
+  bool member = false;
+  const struct group* found = ::getgrgid(group);
+  if (!found || ListsAnotherUser(*found, ownerName, member)) return false;
   bool alone = true;
+  ::setgrent();
+  while (const struct group* g = ::getgrent()) {
+    if (g->gr_gid == group && ListsAnotherUser(*g, ownerName, member)) {
+      alone = false;
+      break;
+    }
+  }
+  ::endgrent();
+  if (!alone) return false;
+  // Members by their primary group appear only in the user database.
   ::setpwent();
   while (const struct passwd* p = ::getpwent()) {
-    if (p->pw_gid != gid) continue;
+    if (p->pw_gid != group) continue;
     if (p->pw_uid != user) {
       alone = false;
       break;

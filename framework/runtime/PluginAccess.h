@@ -36,8 +36,9 @@ ForeignWriter WhoElseCanChange(const FileAccess& access, uid_t programOwner,
 // Words for a refusal: "is writable by anyone", and so on; empty for kNone.
 const char* Describe(ForeignWriter writer);
 
-// Whether the user is the only member of the group, as its primary group or a supplementary
-// one.  A group of no member is not the user's alone: such groups serve set-group-id programs.
+// Whether the user is the only member of the group: no entry of its gid in the group database
+// lists another user, and no other user has it as primary group.  A group of no member is not
+// the user's alone: such groups serve set-group-id programs.
 bool GroupIsUserAlone(gid_t group, uid_t user);
 
 }  // namespace rt

@@ -51,9 +51,8 @@ std::string_view AsText(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Why someone besides root and the program's owner could change the open file or folder; empty
-// when no one can.
-std::string ForeignWriterOf(int fd, const struct stat& st, uid_t programOwner) {
+// Who besides root and the program's owner could change the open file or folder.
+ForeignWriter ForeignWriterOf(int fd, const struct stat& st, uid_t programOwner) {
   FileAccess access{st.st_uid, st.st_gid, st.st_mode, false};
   if (st.st_mode & S_IWGRP) {
     // With an access list the group bits are its mask: a named user may hold the write right.
@@ -62,7 +61,7 @@ std::string ForeignWriterOf(int fd, const struct stat& st, uid_t programOwner) {
   }
   const bool alone =
       (st.st_mode & S_IWGRP) && !access.accessList && GroupIsUserAlone(st.st_gid, st.st_uid);
-  return Describe(WhoElseCanChange(access, programOwner, alone));
+  return WhoElseCanChange(access, programOwner, alone);
 }
 
 std::string Failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
@@ -90,7 +89,7 @@ OpenedFile OpenInFolder(int folder, const std::string& name, uid_t programOwner)
   } else if (!S_ISREG(f.st.st_mode)) {
     f.refusal = "is not a regular file";
   } else {
-    f.refusal = ForeignWriterOf(f.fd.get(), f.st, programOwner);
+    f.refusal = Describe(ForeignWriterOf(f.fd.get(), f.st, programOwner));
   }
   if (!f.refusal.empty()) f.fd = tde::UniqueFd();
   return f;
@@ -160,9 +159,9 @@ PluginFileCheck CheckPluginFile(const std::filesystem::path& folderPath, const s
   struct stat folderStatus;
   if (!folder || ::fstat(folder.get(), &folderStatus) != 0)
     return refuse(Failed("its folder cannot be opened"));
-  if (const std::string writer = ForeignWriterOf(folder.get(), folderStatus, programOwner);
-      !writer.empty())
-    return refuse("its folder " + writer);
+  if (const ForeignWriter writer = ForeignWriterOf(folder.get(), folderStatus, programOwner);
+      writer != ForeignWriter::kNone)
+    return refuse(std::string("its folder ") + Describe(writer));
 
   OpenedFile plugin = OpenInFolder(folder.get(), name, programOwner);
   if (!plugin.fd) return refuse(plugin.refusal);

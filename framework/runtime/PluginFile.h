@@ -2,9 +2,13 @@
 // plug-in and its digest are opened inside it, never through a symbolic link; the plug-in is
 // read whole through one descriptor, so that its digest and its structure are judged on the same
 // bytes, and that descriptor is kept, so that the loader maps the very file that was checked.
-// The folders above the plug-in folder are not examined: one who may write there can put in the
-// plug-in folder's place only a folder they own, which is refused as theirs, or one that root
-// or the program's owner made and they may move, whose plug-ins are then checked as any other.
+// What is guarded is the plug-in folder and what it holds.  The folders above it are not
+// examined, and neither is the program's own library in the folder just above it, nor the
+// program: the system's loader maps those before any of our code runs, so one who may write
+// there changes the program itself, and keeping them to root and the program's owner is the
+// installation's part.  The plug-ins alone would need no more: one who may write above can put
+// in the plug-in folder's place only a folder they own, which is refused as theirs, or one that
+// root or the program's owner made and they may move, whose plug-ins are checked as any other.
 #pragma once
 
 #include <sys/types.h>

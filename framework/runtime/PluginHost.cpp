@@ -1,7 +1,6 @@
 #include "runtime/PluginHost.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <deque>
@@ -11,6 +10,7 @@
 
 #include "runtime/PluginClasses.h"
 #include "runtime/PluginFile.h"
+#include "runtime/PluginLoaderPath.h"
 #include "runtime/Runtime.h"
 #include "runtime/RuntimeClasses.h"
 #include "tde/UniqueFd.h"
@@ -84,15 +84,16 @@ bool RuntimeLoadPlugin(std::string_view fileName) {
   if (!check.plugin) return refuse(check.refusal);
   if (s.betweenCheckAndLoad) s.betweenCheckAndLoad(path);
   // The loader is handed the checked descriptor, not the path: a file put in the path's place
-  // meanwhile is never mapped, and a write into the checked file shows in its identity.  The
-  // name keeps the process id rather than "self", so that a debugger or a symboliser in another
-  // process reads the same file through it; the descriptor stays open while the library is
-  // mapped.  $ORIGIN of the library then names a folder of /proc, which holds no library: our
-  // own library is found through the program's run path (cmake/RunPaths.cmake).
+  // meanwhile is never mapped, and a write into the checked file shows in its identity, compared
+  // last of all.  The descriptor stays open while the library is mapped.  $ORIGIN of the library
+  // then names a folder of /proc, which holds no library: our own library is found through the
+  // program's run path (cmake/RunPaths.cmake).
   const int fd = check.plugin->fd.get();
+  const LoaderPath loaderPath = LoaderPathOf(fd);
+  if (loaderPath.path.empty())
+    return refuse("its descriptor cannot be handed to the loader: " + loaderPath.refusal);
   if (IdentityOf(fd) != check.plugin->identity) return refuse("it changed after it was checked");
-  const std::string fdPath = "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
-  OpenedLibrary lib(::dlopen(fdPath.c_str(), RTLD_NOW | RTLD_LOCAL));
+  OpenedLibrary lib(::dlopen(loaderPath.path.c_str(), RTLD_NOW | RTLD_LOCAL));
   if (!lib) {
     const char* error = ::dlerror();
     return refuse(std::string("is not a loadable image: ") +

@@ -2,6 +2,8 @@
 // kind of file it is, its size, its digest and its image, each refusal with its reason.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "PluginChildProcess.h"
 #include "TempFolder.h"
 #include "runtime/PluginAccess.h"
 #include "runtime/PluginDigest.h"
@@ -207,6 +210,72 @@ TEST_F(PluginFolder, APluginItsAccessListLetsOthersWriteIsRefused) {
   if (::setxattr((folder_ / "p.so").c_str(), "system.posix_acl_access", &list, sizeof list, 0))
     GTEST_SKIP() << "the file system keeps no access list: " << std::strerror(errno);
   EXPECT_EQ(Check().refusal, "may be written by users its access list names");
+}
+
+// A group-writable plug-in folder and plug-in of its owner's private group, as a build with
+// umask 002 leaves them, are loaded only while no entry of the user and group databases lets
+// another user into that group: a gid may have several group entries, each with members, and
+// users whose primary group it is are listed by none.  Private databases stand in the system's,
+// in a mount namespace of the test's own.
+TEST_F(PluginFolder, AGroupIsPrivateOnlyWhileNoEntryOfItsGidLetsAnotherUserIn) {
+  // As root the files are given to a user of the test's making; another user keeps its own.
+  const uid_t alice = ::geteuid() == 0 ? 5001 : ::geteuid();
+  const gid_t group = ::geteuid() == 0 ? 5001 : ::getegid();
+  const std::string uid = std::to_string(alice), gid = std::to_string(group);
+  const std::string bob = "bob:x:" + std::to_string(alice + 1) + ":" + std::to_string(group + 1) +
+                          "::/nonexistent:/bin/sh\n";
+  const std::string users = "alice:x:" + uid + ":" + gid + "::/nonexistent:/bin/sh\n" + bob;
+  const std::string refused = "its folder is writable by its group, which others belong to";
+  const struct {
+    const char* what;
+    std::string groups, users;
+    bool alone;
+  } rows[] = {
+      {"alice's private group", "alice:x:" + gid + ":\n", users, true},
+      {"listing alice alone, twice", "alice:x:" + gid + ":alice\nalias:x:" + gid + ":alice\n",
+       users, true},
+      {"listing bob", "alice:x:" + gid + ":bob\n", users, false},
+      {"listing alice and bob", "alice:x:" + gid + ":alice,bob\n", users, false},
+      {"a second entry of the gid listing bob", "alice:x:" + gid + ":\nshare:x:" + gid + ":bob\n",
+       users, false},
+      {"bob's primary group", "alice:x:" + gid + ":\n",
+       users + "carol:x:" + std::to_string(alice + 2) + ":" + gid + "::/nonexistent:/bin/sh\n",
+       false},
+      {"no entry of the gid", "other:x:" + std::to_string(group + 1) + ":\n", users, false},
+      {"of no member", "alice:x:" + gid + ":\n",
+       "alice:x:" + uid + ":" + std::to_string(group + 2) + "::/nonexistent:/bin/sh\n" + bob,
+       false},
+  };
+  const fs::path groupFile = scratch_ / "group", passwdFile = scratch_ / "passwd";
+  WriteBytes(groupFile, "");
+  WriteBytes(passwdFile, "");
+  ::chmod(folder_.c_str(), 0775);
+  ::chmod((folder_ / "p.so").c_str(), 0775);
+  for (const fs::path& f : {folder_, folder_ / "p.so", folder_ / "p.so.sha256"})
+    ASSERT_EQ(::chown(f.c_str(), alice, group), 0) << f;
+
+  const plugintests::ChildRun run = plugintests::InChild(CLONE_NEWNS, [&] {
+    if (::mount(groupFile.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(passwdFile.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+      throw plugintests::Unable(
+          std::string("cannot put private user and group databases in place: ") +
+          std::strerror(errno));
+    std::string seen;
+    for (const auto& row : rows) {
+      WriteBytes(groupFile, row.groups);
+      WriteBytes(passwdFile, row.users);
+      seen += std::string(row.what) + ": " +
+              (rt::GroupIsUserAlone(group, alice) ? "alone" : "not alone") + ", " +
+              rt::CheckPluginFile(folder_, "p.so", alice).refusal + "\n";
+    }
+    return seen;
+  });
+  if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+  std::string expected;
+  for (const auto& row : rows)
+    expected +=
+        std::string(row.what) + ": " + (row.alone ? "alone, " : "not alone, " + refused) + "\n";
+  EXPECT_EQ(run.result, expected);
 }
 
 // A sound plug-in padded past the bound, beside the digest of the padded file, is refused from

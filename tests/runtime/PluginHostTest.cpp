@@ -4,18 +4,23 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "DynamicSymbols.h"
+#include "PluginChildProcess.h"
 #include "TempFolder.h"
 #include "runtime/Dictionary.h"
 #include "runtime/MemoryBlock.h"
@@ -112,6 +117,7 @@ class ScratchPluginFolder {
     rt::SetPluginFolder(TDE_TEST_PLUGIN_DIR);
     std::filesystem::remove_all(path_);
   }
+  const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
   // NAME.so with these bytes, and beside it the digest that the build recorded for testwidget.
   void Write(const std::string& name, const std::string& bytes) const {
@@ -217,6 +223,101 @@ TEST_F(PluginHost, APluginChangedBetweenCheckAndLoadIsRefused) {
                   " not loaded: it changed after it was checked\n");
     EXPECT_FALSE(IsMapped(folder / "swapped.so"));
   }
+}
+
+// The descriptor of a checked plug-in as the process sees it; -1 when none reads that file.
+int DescriptorOf(const std::string& path) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == path)
+      return std::stoi(entry.path().filename().string());
+  }
+  return -1;
+}
+
+// What runs is the file that was checked, whatever happens to its name between the check and
+// the load and whatever process the process's own id names in /proc; where the loader cannot
+// be handed that very file, nothing runs.  Each in a process of its own, since a plug-in once
+// loaded stays.
+TEST_F(PluginHost, WhatRunsIsTheFileThatWasChecked) {
+  ScratchPluginFolder folder;
+  const std::filesystem::path& place = folder.path();
+  const std::filesystem::path moved = place.string() + ".checked";
+  const std::filesystem::path fakeFds = place.string() + ".fds";
+  // Another sound plug-in, with its own digest: it passes every check.
+  auto writeOther = [](const std::filesystem::path& at) {
+    std::ofstream(at, std::ios::binary) << ReadBytes(TDE_TEST_PLUGIN_DIR "/oldwidget.so");
+    std::ofstream(at.string() + ".sha256", std::ios::binary)
+        << ReadBytes(TDE_TEST_PLUGIN_DIR "/oldwidget.so.sha256");
+  };
+  const struct {
+    const char* what;
+    int namespaces;
+    std::function<void(const std::string& path)> change;  // between the check and the load
+    std::filesystem::path checkedAt, otherAt;             // where the two files are then
+    const char* outcome;
+    const char* refusal;  // part of what is said on standard error; "" for nothing
+  } rows[] = {
+      {"the folder swapped for one holding another plug-in of that name", 0,
+       [&](const std::string&) {
+         std::filesystem::rename(place, moved);
+         std::filesystem::create_directory(place);
+         writeOther(place / "checked.so");
+       },
+       moved / "checked.so", place / "checked.so", "loaded, the checked file runs", ""},
+      // As `unshare --pid --fork` starts a program: the process is its namespace's process 1,
+      // and /proc/1 is another process's.
+      {"in a new PID namespace that sees the outer /proc", CLONE_NEWPID, nullptr,
+       place / "checked.so", place / "other.so", "loaded, the checked file runs", ""},
+      {"/proc showing another file for the checked descriptor", CLONE_NEWNS,
+       [&](const std::string& path) {
+         const int fd = DescriptorOf(path);
+         if (fd < 0) throw std::runtime_error("no descriptor reads " + path);
+         std::filesystem::create_directory(fakeFds);
+         std::filesystem::create_symlink(place / "other.so", fakeFds / std::to_string(fd));
+         const std::string fds = "/proc/" + std::to_string(::getpid()) + "/fd";
+         if (::mount(fakeFds.c_str(), fds.c_str(), nullptr, MS_BIND, nullptr) != 0)
+           throw plugintests::Unable("cannot show another file at " + fds + ": " +
+                                     std::strerror(errno));
+       },
+       place / "checked.so", place / "other.so", "refused, nothing runs",
+       " not loaded: its descriptor cannot be handed to the loader: "},
+  };
+  std::string skipped;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(moved);
+    std::filesystem::remove_all(fakeFds);
+    folder.Write("checked", ReadBytes(TDE_TEST_PLUGIN_DIR "/testwidget.so"));
+    writeOther(folder / "other.so");
+    const plugintests::ChildRun run = plugintests::InChild(row.namespaces, [&] {
+      rt::detail::SetBetweenCheckAndLoad(row.change);
+      testing::internal::CaptureStderr();
+      const bool loaded = rt::RuntimeLoadPlugin("checked.dylib");
+      const std::string said = testing::internal::GetCapturedStderr();
+      const bool checked = IsMapped(row.checkedAt), other = IsMapped(row.otherAt);
+      return std::string(loaded ? "loaded" : "refused") + ", " +
+             (checked && other ? "both run"
+              : checked        ? "the checked file runs"
+              : other          ? "the other file runs"
+                               : "nothing runs") +
+             "\n" + said;
+    });
+    if (!run.skipped.empty()) {
+      skipped += std::string(row.what) + ": " + run.skipped + "\n";
+      continue;
+    }
+    const size_t end = run.result.find('\n');
+    EXPECT_EQ(run.result.substr(0, end), row.outcome);
+    const std::string said = run.result.substr(end + 1);
+    if (*row.refusal == '\0')
+      EXPECT_EQ(said, "");
+    else
+      EXPECT_NE(said.find(row.refusal), std::string::npos) << said;
+  }
+  std::filesystem::remove_all(moved);
+  std::filesystem::remove_all(fakeFds);
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
 }
 
 // A library with the build's digest that is no plug-in, having no entry point, is refused
