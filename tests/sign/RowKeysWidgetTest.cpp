@@ -196,7 +196,8 @@ TEST_F(RowKeys, ATextSetInCodeIsKeptUntilTheNextKey) {
   EXPECT_EQ(Text(0), "ABCDEFG");
 }
 
-// A keyboard edit leaves something to save even when the enable box does not change.
+// A keyboard edit leaves something to save even when the enable box does not change, and so
+// does a key that cuts the row to its limit.
 TEST_F(RowKeys, KeyboardEditsMarkTheMessageSetUnsaved) {
   struct Step {
     const char* what;
@@ -226,6 +227,12 @@ TEST_F(RowKeys, KeyboardEditsMarkTheMessageSetUnsaved) {
        },
        true},
       {"arrow", [](RowKeys& t) { t.Key(0, Qt::Key_Left); }, false},
+      {"a key that cuts a text set in code to the limit",
+       [](RowKeys& t) {
+         t.w.Txt_Msg(0).SetText(String(30, 'A'));
+         t.Key(0, Qt::Key_Left);
+       },
+       true},
       {"copy", [](RowKeys& t) { t.Ctrl(0, Qt::Key_C); }, false},
       {"refused", [](RowKeys& t) { t.Key(0, Qt::Key_Escape); }, false},
   };
