@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <new>
 
 #include "BlankRowLines.h"
@@ -270,6 +271,43 @@ TEST_F(SaveBeforeExit, AnEditWhoseKeyIsStillDownAtTheCloseCounts) {
     EXPECT_EQ(next.Chk_Msg(0).State(), 1);
     EXPECT_TRUE(next.flag_saved);
   }
+}
+
+// A key held down through the question and let go while it is up: its release runs the key-up
+// rule of the row that took its press, whether it reaches the question box or, as a window
+// manager may leave the keyboard with the window that the box blocks, the main window.  Yes then
+// saves the row ticked.
+TEST_F(SaveBeforeExit, AKeyLetGoWhileTheQuestionIsUpTicksItsRow) {
+  const std::string saved = (dir / "m.qmx").string();
+  SetDialogHandler([&](const DialogRequest& r) {
+    if (r.kind == DialogRequest::Kind::Message) return fw::ShowMessageBox(r);
+    return DialogAnswer{.button = kMsgResultOK, .path = saved};
+  });
+  for (bool toTheBlockedWindow : {false, true}) {
+    SCOPED_TRACE(toTheBlockedWindow ? "released in the main window" : "released in the box");
+    Main& main = OpenMain();
+    ::SetRow(main, 0, {.text = "", .state = 0});
+    main.flag_saved = true;
+    QWidget* top = main.NativeContentArea()->window();
+    QApplication::setActiveWindow(top);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    main.Txt_Msg(0).SetFocus();
+    QTest::keyPress(main.Txt_Msg(0).NativeWidget(), Qt::Key_W);
+    WithRealDialog<QMessageBox>([&] { top->close(); },
+                                [&](QMessageBox& box) {
+                                  QWindow* to = (toTheBlockedWindow ? top : &box)->windowHandle();
+                                  QKeyEvent release(QEvent::KeyRelease, Qt::Key_W, Qt::NoModifier,
+                                                    "w");
+                                  QApplication::sendEvent(to, &release);
+                                  EXPECT_EQ(main.Chk_Msg(0).State(), 1);
+                                  box.button(QMessageBox::Yes)->click();
+                                },
+                                IfDialogStays::Fail);
+    EXPECT_FALSE(MainIsOpen());
+    EXPECT_EQ(testfiles::ReadBytes(saved),
+              "1|1 sec|3|1|Scroll|W|1\n" + testfiles::BlankRowLines(2));
+  }
+  dialogs.Install();
 }
 
 // The real question box: Esc and its close button step back from the close; Yes and No keep

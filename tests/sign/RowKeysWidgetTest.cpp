@@ -117,6 +117,36 @@ TEST_F(RowKeys, TheEnableBoxFollowsTheTextOnKeyRelease) {
   EXPECT_EQ(w.Chk_Msg(2).State(), 1);
 }
 
+// A fast typist lets a key go only after the next key is down, or after a click elsewhere: the
+// release still belongs to the row that took the press, which is ticked for its text.
+TEST_F(RowKeys, TheReleaseOfAKeyRunsTheKeyUpRuleOfTheRowThatTookItsPress) {
+  QWidget* top = Edit(0)->window();
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"Tab",
+       [&] {
+         QTest::keyPress(Edit(0), Qt::Key_Tab);
+         QTest::keyRelease(top->focusWidget(), Qt::Key_Tab);
+       }},
+      {"a click on another row", [&] { QTest::mouseClick(Edit(2), Qt::LeftButton); }},
+  };
+  for (const auto& [name, moveOn] : moves) {
+    SCOPED_TRACE(name);
+    for (int i = 0; i < 3; ++i) SetRow(i, {.text = "", .state = 0});
+    Focus(0);
+    QTest::keyPress(Edit(0), Qt::Key_A);
+    moveOn();
+    QWidget* focus = top->focusWidget();
+    ASSERT_NE(focus, Edit(0));
+    QTest::keyRelease(focus, Qt::Key_A);
+    EXPECT_EQ(Text(0), "A");
+    EXPECT_EQ(w.Chk_Msg(0).State(), 1);
+    for (int i : {1, 2}) {
+      EXPECT_EQ(Text(i), "");
+      EXPECT_EQ(w.Chk_Msg(i).State(), 0);
+    }
+  }
+}
+
 TEST_F(RowKeys, PasteIsCutToTheRoomAndLeavesTheCutTextOnTheClipboard) {
   SetClipboard("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
   Ctrl(0, Qt::Key_V);
