@@ -43,17 +43,13 @@ TEST_F(RowKeysHeldDown, TheReleaseRunsTheKeyUpRuleOfTheRowThatTookThePress) {
   for (const auto& [name, moveOn] : moves) {
     SCOPED_TRACE(name);
     for (int i = 0; i < 3; ++i) SetRow(i, {.text = "", .state = 0});
+    const std::vector<RowState> typed = RowsWith(0, "A", 1);
     ClickRow(0);
     Xdo({"keydown", "a"});
     moveOn();
     ASSERT_TRUE(WaitFor([&] { return !w.Txt_Msg(0).HasFocus(); })) << "the focus stayed";
     ASSERT_TRUE(releases.Send({"keyup", "a"}, Qt::Key_A));
-    EXPECT_EQ(Text(0), "A");
-    EXPECT_EQ(w.Chk_Msg(0).State(), 1);
-    for (int i : {1, 2}) {
-      EXPECT_EQ(Text(i), "");
-      EXPECT_EQ(w.Chk_Msg(i).State(), 0);
-    }
+    EXPECT_EQ(Rows(), typed);
   }
 }
 

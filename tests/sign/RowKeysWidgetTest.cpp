@@ -132,18 +132,14 @@ TEST_F(RowKeys, TheReleaseOfAKeyRunsTheKeyUpRuleOfTheRowThatTookItsPress) {
   for (const auto& [name, moveOn] : moves) {
     SCOPED_TRACE(name);
     for (int i = 0; i < 3; ++i) SetRow(i, {.text = "", .state = 0});
+    const std::vector<RowState> typed = RowsWith(0, "A", 1);
     Focus(0);
     QTest::keyPress(Edit(0), Qt::Key_A);
     moveOn();
     QWidget* focus = top->focusWidget();
     ASSERT_NE(focus, Edit(0));
     QTest::keyRelease(focus, Qt::Key_A);
-    EXPECT_EQ(Text(0), "A");
-    EXPECT_EQ(w.Chk_Msg(0).State(), 1);
-    for (int i : {1, 2}) {
-      EXPECT_EQ(Text(i), "");
-      EXPECT_EQ(w.Chk_Msg(i).State(), 0);
-    }
+    EXPECT_EQ(Rows(), typed);
   }
 }
 
