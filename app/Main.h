@@ -113,11 +113,12 @@ class Main : public Window {
   void Chk_Debug_Action(CheckBox& sender);
   void Chk_Customize_Action(CheckBox& sender);
 
-  // Defined in sign/MainRowKeys.cpp: the keys and clicks of the row text fields, and the row
-  // text limit.
+  // Defined in sign/MainRowKeys.cpp: the keys, clicks and edits of the row text fields, and the
+  // row text limit.
   bool Txt_Msg_KeyDown(TextField& sender, const String& key);
   bool Txt_Msg_MouseDown(TextField& sender, int x, int y);
   void Txt_Msg_KeyUp(TextField& sender, const String& key);
+  void Txt_Msg_TextChange(TextField& sender);
   int TextFieldLenSelector(TextField& field, const String& effect, const String& font,
                            const String& key);
 

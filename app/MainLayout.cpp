@@ -104,6 +104,7 @@ void Main::_CreateControls0() {
       return w.Txt_Msg_MouseDown(static_cast<TextField&>(s), x, y);
     };
     t.KeyUp = [&w](TextField& s, const String& key) { w.Txt_Msg_KeyUp(s, key); };
+    t.TextChange = [&w](TextField& s) { w.Txt_Msg_TextChange(s); };
   }
 
   for (int i = 0; i <= 2; ++i) AddEffectRow(w, i);

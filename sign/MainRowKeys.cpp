@@ -1,8 +1,8 @@
 // The key handling of the main window's row text fields: the limit at every key, the keys
-// refused and their messages, the Command shortcuts, and the enable box after each key.
+// refused and their messages, the Command shortcuts, the enable box after each key, and the
+// unsaved mark of a keyboard edit.
 #include "FileNameLine.h"
 #include "KeyRules.h"
-#include "MessageRow.h"
 #include "RowLimit.h"
 #include "StatusColors.h"
 #include "app/Main.h"
@@ -11,34 +11,21 @@
 #include "gui/Keyboard.h"
 #include "runtime/KeyCodes.h"
 
-namespace {
-
-// A keyboard edit of a row leaves something to save.  Every row is looked at, because a key's
-// release can reach another row than its press (Tab moves the focus in between).
-void MarkKeyboardEdits(Main& w) {
-  for (int i = 0; i < sign::kRowCount; ++i) {
-    TextField& field = w.Txt_Msg(i);
-    if (field.Edited()) {
-      w.flag_saved = false;
-      field.ClearEdited();
-    }
-  }
-}
-
-}  // namespace
-
 int Main::TextFieldLenSelector(TextField& field, const String& effect, const String& font,
                                const String& key) {
   Lbl_ErrMsg().SetText("");
   const sign::RowLimit r = sign::RowTextLimit(effect, font, field.Text(), key);
-  if (r.cut) field.SetText(r.text);
+  if (r.cut) {
+    // The row no longer holds what was saved.
+    field.SetText(r.text);
+    flag_saved = false;
+  }
   return r.limit;
 }
 
 bool Main::Txt_Msg_KeyDown(TextField& sender, const String& key) {
   const int i = sender.Index();
   Clipboard clipboard;
-  MarkKeyboardEdits(*this);
   sign::TakeDownFileName(Lbl_FileName());
 
   TextField& field = Txt_Msg(i);
@@ -85,14 +72,21 @@ bool Main::Txt_Msg_KeyDown(TextField& sender, const String& key) {
     case sign::KeyAction::None:
       break;
   }
-  MarkKeyboardEdits(*this);
   return d.swallow;
 }
 
 bool Main::Txt_Msg_MouseDown(TextField&, int, int) { return IsContextualClick(); }
 
 void Main::Txt_Msg_KeyUp(TextField& sender, const String&) {
-  MarkKeyboardEdits(*this);
   const int i = sender.Index();
   Chk_Msg(i).SetState(Len(Txt_Msg(i).Text()) > 0 ? 1 : 0);
+}
+
+// A keyboard edit leaves something to save as soon as the text changes, not when its key goes
+// up: the key may still be down when the window is closed or the rows are saved.  Text set in
+// code is not an edit; the code that sets it knows whether the rows are saved.
+void Main::Txt_Msg_TextChange(TextField& sender) {
+  if (!sender.Edited()) return;
+  flag_saved = false;
+  sender.ClearEdited();
 }

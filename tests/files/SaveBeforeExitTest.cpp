@@ -2,9 +2,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <new>
 
+#include "BlankRowLines.h"
 #include "MainWindowFixture.h"
 #include "RealDialog.h"
 #include "TempFolder.h"
@@ -208,6 +211,103 @@ TEST_F(SaveBeforeExit, AfterASaveOrOpenThatLeavesTheRowsInNoFileClosingAsks) {
     main.Close();
     EXPECT_FALSE(MainIsOpen());
   }
+}
+
+// A keyboard edit counts as soon as it changes the row, not once its key goes up: with the key
+// still down when the window is closed, by Ctrl+Q or by its close box, the question comes, also
+// right after a save, and Yes saves the row as it shows.  The release, once the window has gone,
+// acts on nothing.
+TEST_F(SaveBeforeExit, AnEditWhoseKeyIsStillDownAtTheCloseCounts) {
+  struct Case {
+    const char* name;
+    bool savedFirst;   // "hello" typed and saved first; otherwise a new window
+    Qt::Key closeKey;  // Ctrl+Q, or 0 for the close box
+  };
+  const std::string saved = (dir / "m.qmx").string();
+  const std::string otherLines = testfiles::BlankRowLines(2);
+  for (const Case& c : {
+           Case{"new window, Ctrl+Q", false, Qt::Key_Q},
+           Case{"new window, close box", false, Qt::Key(0)},
+           Case{"after a save, Ctrl+Q", true, Qt::Key_Q},
+           Case{"after a save, close box", true, Qt::Key(0)},
+       }) {
+    SCOPED_TRACE(c.name);
+    Main& main = OpenMain();
+    ::SetRow(main, 0, {.text = "", .state = 0});
+    main.flag_saved = true;  // as a new window starts
+    QWidget* top = main.NativeContentArea()->window();
+    QApplication::setActiveWindow(top);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    main.Txt_Msg(0).SetFocus();
+    QPointer<QWidget> field = main.Txt_Msg(0).NativeWidget();
+    if (c.savedFirst) {
+      QTest::keyClicks(field, "hello");
+      dialogs.paths = {saved};
+      QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+      ASSERT_EQ(testfiles::ReadBytes(saved), "1|1 sec|3|1|Scroll|HELLO|1\n" + otherLines);
+      ASSERT_TRUE(main.flag_saved);
+    }
+    const Qt::Key held = c.savedFirst ? Qt::Key_X : Qt::Key_W;
+    QTest::keyPress(field, held);
+    dialogs.requests.clear();
+    dialogs.buttons = {c.savedFirst ? kMsgResultYes : kMsgResultNo};
+    if (c.savedFirst) dialogs.paths = {saved};
+    if (c.closeKey)
+      QTest::keyClick(field, c.closeKey, Qt::ControlModifier);
+    else
+      top->close();
+
+    EXPECT_EQ(dialogs.Messages(), std::vector<String>{kQuestion});
+    EXPECT_FALSE(MainIsOpen());
+    if (c.savedFirst) {
+      EXPECT_EQ(testfiles::ReadBytes(saved), "1|1 sec|3|1|Scroll|HELLOX|1\n" + otherLines);
+    }
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field.isNull(); }, 60000));
+    Main& next = OpenMain();
+    ::SetRow(next, 0, {.text = "", .state = 1});  // a key-up rule would untick it
+    next.flag_saved = true;
+    QTest::keyRelease(next.Txt_Msg(0).NativeWidget(), held);
+    EXPECT_EQ(next.Chk_Msg(0).State(), 1);
+    EXPECT_TRUE(next.flag_saved);
+  }
+}
+
+// A key held down through the question and let go while it is up: its release runs the key-up
+// rule of the row that took its press, whether it reaches the question box or, as a window
+// manager may leave the keyboard with the window that the box blocks, the main window.  Yes then
+// saves the row ticked.
+TEST_F(SaveBeforeExit, AKeyLetGoWhileTheQuestionIsUpTicksItsRow) {
+  const std::string saved = (dir / "m.qmx").string();
+  SetDialogHandler([&](const DialogRequest& r) {
+    if (r.kind == DialogRequest::Kind::Message) return fw::ShowMessageBox(r);
+    return DialogAnswer{.button = kMsgResultOK, .path = saved};
+  });
+  for (bool toTheBlockedWindow : {false, true}) {
+    SCOPED_TRACE(toTheBlockedWindow ? "released in the main window" : "released in the box");
+    Main& main = OpenMain();
+    ::SetRow(main, 0, {.text = "", .state = 0});
+    main.flag_saved = true;
+    QWidget* top = main.NativeContentArea()->window();
+    QApplication::setActiveWindow(top);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    main.Txt_Msg(0).SetFocus();
+    QTest::keyPress(main.Txt_Msg(0).NativeWidget(), Qt::Key_W);
+    WithRealDialog<QMessageBox>([&] { top->close(); },
+                                [&](QMessageBox& box) {
+                                  QWindow* to = (toTheBlockedWindow ? top : &box)->windowHandle();
+                                  QKeyEvent release(QEvent::KeyRelease, Qt::Key_W, Qt::NoModifier,
+                                                    "w");
+                                  QApplication::sendEvent(to, &release);
+                                  EXPECT_EQ(main.Chk_Msg(0).State(), 1);
+                                  box.button(QMessageBox::Yes)->click();
+                                },
+                                IfDialogStays::Fail);
+    EXPECT_FALSE(MainIsOpen());
+    EXPECT_EQ(testfiles::ReadBytes(saved),
+              "1|1 sec|3|1|Scroll|W|1\n" + testfiles::BlankRowLines(2));
+  }
+  dialogs.Install();
 }
 
 // The real question box: Esc and its close button step back from the close; Yes and No keep

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "gui/Dialogs.h"
@@ -256,8 +257,10 @@ TEST_F(FieldKeys, ControlCharactersNeverEnter) {
 }
 
 // A key acts only on the field that received its press.  Its release, wherever the press went
-// (another control, a dialog that the press closed or opened), raises no KeyUp here, and its
-// auto-repeats, once it comes here held down, neither type nor reach KeyDown.
+// (another control, a dialog that the press closed or opened, a field gone since), raises no
+// KeyUp here, and its auto-repeats, once it comes here held down, neither type nor reach KeyDown.
+// The release of a key pressed here raises KeyUp here wherever the focus has gone, naming the
+// key as KeyDown did.
 TEST_F(FieldKeys, OnlyAKeyWhosePressTheFieldReceivedActsOnIt) {
   TextField& other = *w._AddControl(std::make_unique<TextField>(), "Other");
   QWidget* top = w.NativeContentArea()->window();
@@ -277,6 +280,13 @@ TEST_F(FieldKeys, OnlyAKeyWhosePressTheFieldReceivedActsOnIt) {
   };
   auto release = [&](QWidget* to, Qt::Key k, bool repeat = false, quint64 time = 0) {
     send(QEvent::KeyRelease, to, k, repeat, time);
+  };
+  // One physical key, as the platform names it by its scan code, whatever the modifiers make of
+  // it.
+  auto sendPhysicalKey = [](QEvent::Type type, QWidget* to, Qt::Key k, const QString& text,
+                            Qt::KeyboardModifiers mods) {
+    QKeyEvent e(type, k, mods, 10, 0, 0, text);
+    QApplication::sendEvent(to, &e);
   };
   // A message box closed by a key pressed in it: Return and Esc close it as they go down, Space
   // on its button as it comes up.
@@ -357,6 +367,35 @@ TEST_F(FieldKeys, OnlyAKeyWhosePressTheFieldReceivedActsOnIt) {
          release(field, Qt::Key_Return);
        },
        {"\r"},
+       {},
+       ""},
+      {"pressed here, released with the focus in another field",
+       [&] {
+         press(field, Qt::Key_B);
+         other.SetFocus();
+         release(other.NativeWidget(), Qt::Key_B);
+       },
+       {"b"},
+       {"b"},
+       "B"},
+      {"pressed here as \"1\", released in another field as \"!\" once Shift went down",
+       [&] {
+         sendPhysicalKey(QEvent::KeyPress, field, Qt::Key_1, "1", Qt::NoModifier);
+         other.SetFocus();
+         sendPhysicalKey(QEvent::KeyRelease, other.NativeWidget(), Qt::Key_Exclam, "!",
+                         Qt::ShiftModifier);
+       },
+       {"1"},
+       {"1"},
+       "1"},
+      {"pressed in a field that has gone since",
+       [&] {
+         auto gone = std::make_unique<TextField>();
+         press(gone->NativeWidget(), Qt::Key_B);
+         gone.reset();
+         release(field, Qt::Key_B);
+       },
+       {},
        {},
        ""},
       {"held down since it was pressed elsewhere",

@@ -117,6 +117,32 @@ TEST_F(RowKeys, TheEnableBoxFollowsTheTextOnKeyRelease) {
   EXPECT_EQ(w.Chk_Msg(2).State(), 1);
 }
 
+// A fast typist lets a key go only after the next key is down, or after a click elsewhere: the
+// release still belongs to the row that took the press, which is ticked for its text.
+TEST_F(RowKeys, TheReleaseOfAKeyRunsTheKeyUpRuleOfTheRowThatTookItsPress) {
+  QWidget* top = Edit(0)->window();
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"Tab",
+       [&] {
+         QTest::keyPress(Edit(0), Qt::Key_Tab);
+         QTest::keyRelease(top->focusWidget(), Qt::Key_Tab);
+       }},
+      {"a click on another row", [&] { QTest::mouseClick(Edit(2), Qt::LeftButton); }},
+  };
+  for (const auto& [name, moveOn] : moves) {
+    SCOPED_TRACE(name);
+    for (int i = 0; i < 3; ++i) SetRow(i, {.text = "", .state = 0});
+    const std::vector<RowState> typed = RowsWith(0, "A", 1);
+    Focus(0);
+    QTest::keyPress(Edit(0), Qt::Key_A);
+    moveOn();
+    QWidget* focus = top->focusWidget();
+    ASSERT_NE(focus, Edit(0));
+    QTest::keyRelease(focus, Qt::Key_A);
+    EXPECT_EQ(Rows(), typed);
+  }
+}
+
 TEST_F(RowKeys, PasteIsCutToTheRoomAndLeavesTheCutTextOnTheClipboard) {
   SetClipboard("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
   Ctrl(0, Qt::Key_V);
@@ -196,7 +222,8 @@ TEST_F(RowKeys, ATextSetInCodeIsKeptUntilTheNextKey) {
   EXPECT_EQ(Text(0), "ABCDEFG");
 }
 
-// A keyboard edit leaves something to save even when the enable box does not change.
+// A keyboard edit leaves something to save even when the enable box does not change, and so
+// does a key that cuts the row to its limit.
 TEST_F(RowKeys, KeyboardEditsMarkTheMessageSetUnsaved) {
   struct Step {
     const char* what;
@@ -226,6 +253,12 @@ TEST_F(RowKeys, KeyboardEditsMarkTheMessageSetUnsaved) {
        },
        true},
       {"arrow", [](RowKeys& t) { t.Key(0, Qt::Key_Left); }, false},
+      {"a key that cuts a text set in code to the limit",
+       [](RowKeys& t) {
+         t.w.Txt_Msg(0).SetText(String(30, 'A'));
+         t.Key(0, Qt::Key_Left);
+       },
+       true},
       {"copy", [](RowKeys& t) { t.Ctrl(0, Qt::Key_C); }, false},
       {"refused", [](RowKeys& t) { t.Key(0, Qt::Key_Escape); }, false},
   };

@@ -22,6 +22,13 @@ std::vector<RowState> MainWindowFixture::Rows() {
   return rows;
 }
 
+std::vector<RowState> MainWindowFixture::RowsWith(int row, const String& text, int state) {
+  std::vector<RowState> rows = Rows();
+  std::get<0>(rows[row]) = text;
+  std::get<5>(rows[row]) = state;
+  return rows;
+}
+
 void MainWindowFixture::SetClipboard(const String& text) {
   QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
 }

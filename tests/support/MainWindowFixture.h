@@ -28,6 +28,9 @@ class MainWindowFixture : public AppFixture {
   void SetRow(int row, const RowSetup& setup) { ::SetRow(w, row, setup); }
   RowState Row(int row) { return ReadRow(w, row); }
   std::vector<RowState> Rows();
+  // The rows as they are now but for `row`, which shows `text` with its Enabled box at `state`:
+  // what keys typed into that row alone leave.
+  std::vector<RowState> RowsWith(int row, const String& text, int state);
 
   String Text(int row) { return w.Txt_Msg(row).Text(); }
   String ErrorLine() { return w.Lbl_ErrMsg().Text(); }

@@ -1,19 +1,29 @@
 #include "gui/detail/KeyPresses.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <map>
+#include <memory>
+#include <optional>
 
 namespace fw {
 namespace {
 
-// The receiver of each key's first press, until its last release.  Only compared, never used:
-// the receiver may be gone by then.
-std::map<long long, const QObject*> g_pressedIn;
+// A key's first press and whoever received it.  The receiver is watched, not owned: it may be
+// destroyed while the key is down (its window closed by the next key).
+struct Press {
+  QPointer<QObject> receiver;
+  std::shared_ptr<const QKeyEvent> event;
+};
 
-// The last release of a key, with the receiver of its press.
+// The press of each key that is down, until its last release has been delivered.
+std::map<long long, Press> g_pressedIn;
+
+// The last release of a key, with its press.
 struct Release {
   long long key = -1;
   quint64 time = 0;
-  const QObject* pressedIn = nullptr;
+  std::optional<Press> press;
 };
 Release g_lastRelease;
 
@@ -32,9 +42,22 @@ bool RepeatsTheLastRelease(const QKeyEvent& e) {
   return e.timestamp() != 0 && g_lastRelease.key == KeyId(e) && g_lastRelease.time == e.timestamp();
 }
 
+// The release goes straight to the control that received the press, already where it reaches
+// the window: a window that a modal dialog blocks (as a window manager may leave the keyboard
+// with it) would drop it before passing it on to any control.  A release whose press reached no
+// control that still lives (it stopped at a blocked window, or the control has gone, or closed
+// with its window and hidden until it is destroyed) goes on where it was sent, where no control
+// of ours acts on it and the keyboard's state still sees it go up.
+QObject* ReleaseReceiver(QObject* receiver, const Press* press) {
+  QObject* pressedIn = press ? press->receiver.data() : nullptr;
+  const bool lives =
+      pressedIn && pressedIn->isWidgetType() && static_cast<const QWidget*>(pressedIn)->isVisible();
+  return lives ? pressedIn : receiver;
+}
+
 }  // namespace
 
-void NoteKeyBeforeDelivery(const QObject* receiver, const QEvent& e) {
+QObject* NoteKeyBeforeDelivery(QObject* receiver, const QEvent& e) {
   switch (e.type()) {
     case QEvent::KeyPress: {
       // The platform's press reaches the window first and then, in a nested delivery, the focus
@@ -44,30 +67,31 @@ void NoteKeyBeforeDelivery(const QObject* receiver, const QEvent& e) {
       if (ke.isAutoRepeat()) {
         // Still held by whoever received its first press.
       } else if (RepeatsTheLastRelease(ke)) {
-        if (g_lastRelease.pressedIn)
-          g_pressedIn[id] = g_lastRelease.pressedIn;
+        if (g_lastRelease.press)
+          g_pressedIn[id] = *g_lastRelease.press;
         else
           g_pressedIn.erase(id);
       } else {
-        g_pressedIn[id] = receiver;
+        g_pressedIn[id] = {receiver, std::shared_ptr<const QKeyEvent>(ke.clone())};
       }
-      break;
+      return receiver;
     }
     case QEvent::KeyRelease: {
       const auto& ke = static_cast<const QKeyEvent&>(e);
-      if (ke.isAutoRepeat()) break;
       const long long id = KeyId(ke);
       auto it = g_pressedIn.find(id);
-      g_lastRelease = {id, ke.timestamp(), it == g_pressedIn.end() ? nullptr : it->second};
-      break;
+      const Press* press = it == g_pressedIn.end() ? nullptr : &it->second;
+      if (!ke.isAutoRepeat())
+        g_lastRelease = {id, ke.timestamp(), press ? std::optional(*press) : std::nullopt};
+      return ReleaseReceiver(receiver, press);
     }
     case QEvent::ApplicationDeactivate:
       // Keys go up unseen while another program has the keyboard.
       g_pressedIn.clear();
       g_lastRelease = {};
-      break;
+      return receiver;
     default:
-      break;
+      return receiver;
   }
 }
 
@@ -77,9 +101,10 @@ void NoteKeyAfterDelivery(const QEvent& e) {
   if (!ke.isAutoRepeat()) g_pressedIn.erase(KeyId(ke));
 }
 
-bool ReceivedPressOf(const QObject* receiver, const QKeyEvent& e) {
+const QKeyEvent* PressReceivedBy(const QObject* receiver, const QKeyEvent& e) {
   auto it = g_pressedIn.find(KeyId(e));
-  return it != g_pressedIn.end() && it->second == receiver;
+  if (it == g_pressedIn.end() || it->second.receiver.data() != receiver) return nullptr;
+  return it->second.event.get();
 }
 
 }  // namespace fw

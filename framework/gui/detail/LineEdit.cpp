@@ -39,7 +39,7 @@ bool LineEdit::event(QEvent* e) {
 void LineEdit::keyPressEvent(QKeyEvent* e) {
   // A key held down since it was pressed elsewhere (in a dialog that its press closed) repeats
   // here without acting.
-  if (!ReceivedPressOf(this, *e)) return;
+  if (!PressReceivedBy(this, *e)) return;
   const FieldEdit edit = EditOfKey(*e);
   // The text decides, not the key code: a key the toolkit cannot name may still type text, and
   // an input tool may type several characters with one key.
@@ -110,9 +110,10 @@ void LineEdit::keyPressEvent(QKeyEvent* e) {
 
 void LineEdit::keyReleaseEvent(QKeyEvent* e) {
   QLineEdit::keyReleaseEvent(e);
-  // Only the last release, and only of a key pressed here.
-  if (e->isAutoRepeat() || !ReceivedPressOf(this, *e)) return;
-  String key = KeyText(*e);
+  // Only the last release, and only of a key pressed here, which KeyUp names as KeyDown did.
+  const QKeyEvent* press = PressReceivedBy(this, *e);
+  if (e->isAutoRepeat() || !press) return;
+  const String key = KeyText(*press);
   if (owner_->KeyUp && !key.empty()) Dispatch([&] { owner_->KeyUp(*owner_, key); });
 }
 

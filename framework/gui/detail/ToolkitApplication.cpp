@@ -13,9 +13,10 @@ ToolkitApplication::ToolkitApplication(int& argc, char** argv) : QApplication(ar
 
 bool ToolkitApplication::notify(QObject* receiver, QEvent* e) {
   // The first receiver of a key press is noted before the press propagates to the receiver's
-  // parents, which an event filter could not tell apart from the receiver.
-  NoteKeyBeforeDelivery(receiver, *e);
-  const bool delivered = QApplication::notify(receiver, e);
+  // parents, which an event filter could not tell apart from the receiver.  A key's release goes
+  // to the control that received its press, wherever the focus is by then.
+  QObject* to = NoteKeyBeforeDelivery(receiver, *e);
+  const bool delivered = QApplication::notify(to, e);
   NoteKeyAfterDelivery(*e);
   return delivered;
 }
