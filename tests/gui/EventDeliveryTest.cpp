@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QThread>
 #include <QTimer>
 #include <new>
 
@@ -59,6 +60,23 @@ TEST_F(EventDelivery, InsideAHandlerItIsThatHandlersFailure) {
   });
   EXPECT_THROW(rt::RuntimeRun(), std::bad_alloc);
   EXPECT_FALSE(handled);
+}
+
+// No code of the program runs in the toolkit's own threads: what fails there fails on the main
+// thread, here outside every handler.
+TEST_F(EventDelivery, InAThreadOfTheToolkitItIsHandedToTheMainThread) {
+  QThread thread;
+  thread.start();
+  auto* there = new RunsOut;
+  there->moveToThread(&thread);
+  QCoreApplication::postEvent(there, new QEvent(kRunOut));
+  EXPECT_THROW(rt::RuntimeRun(), std::bad_alloc);
+  QMetaObject::invokeMethod(
+      there, [there] { there->moveToThread(QCoreApplication::instance()->thread()); },
+      Qt::BlockingQueuedConnection);
+  delete there;
+  thread.quit();
+  thread.wait();
 }
 
 // As File > Save meets memory run out while its box or dialog waits: the save fails as a save

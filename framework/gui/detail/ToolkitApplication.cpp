@@ -16,16 +16,15 @@ namespace {
 // failure of the program's innermost frame, the handler or the wait that the event came in under,
 // and otherwise one that no handler caught.  The toolkit's own threads run no code of the program:
 // what fails there is handed to the main thread, as if it had failed there.
-void TakeUpDeliveryFailure() noexcept {
+void TakeUpDeliveryFailure(QCoreApplication& app) noexcept {
   std::exception_ptr e = std::current_exception();
-  QCoreApplication* app = QCoreApplication::instance();
-  if (QThread::currentThread() == app->thread()) {
+  if (QThread::currentThread() == app.thread()) {
     rt::KeepForInnermostFrame(std::move(e));
     return;
   }
   try {
     QMetaObject::invokeMethod(
-        app, [e] { rt::KeepForInnermostFrame(e); }, Qt::QueuedConnection);
+        &app, [e] { rt::KeepForInnermostFrame(e); }, Qt::QueuedConnection);
   } catch (...) {
     rt::WriteStandardError(
         "An exception in a thread of the toolkit was lost for want of memory.\n");
@@ -43,7 +42,7 @@ bool ToolkitApplication::notify(QObject* receiver, QEvent* e) {
   try {
     return Deliver(receiver, e);
   } catch (...) {
-    TakeUpDeliveryFailure();
+    TakeUpDeliveryFailure(*this);
     return false;
   }
 }
