@@ -4,6 +4,7 @@
 #include <QWindow>
 
 #include "gui/Window.h"
+#include "gui/detail/ModalWait.h"
 #include "gui/detail/WindowWidget.h"
 
 namespace {
@@ -44,16 +45,19 @@ void Window::ShowModalWithin(Window& parent) {
     widget_->windowHandle()->setModality(Qt::WindowModal);
     widget_->windowHandle()->setTransientParent(owner);
   }
+  // An exception that ends the wait, the showing included, is the caller's.
+  fw::ModalWait wait;
   Show();
-  if (closed_) return;
-  QEventLoop loop;
-  auto* end = new ModalEnd(loop);
-  widget_->installEventFilter(end);
-  QObject::connect(widget_, &QObject::destroyed, &loop, &QEventLoop::quit);
-  QPointer<fw::WindowWidget> within = parent.widget_;
-  within->modalChild = widget_;
-  // Either window may be destroyed while the loop runs: nothing here touches this one
-  // afterwards, and the parent only through its guard.
-  loop.exec();
-  if (within) within->modalChild = nullptr;
+  if (!closed_) {
+    auto* end = new ModalEnd(wait.Loop());
+    widget_->installEventFilter(end);
+    QObject::connect(widget_, &QObject::destroyed, &wait.Loop(), &QEventLoop::quit);
+    QPointer<fw::WindowWidget> within = parent.widget_;
+    within->modalChild = widget_;
+    // Either window may be destroyed while the loop runs: nothing here touches this one
+    // afterwards, and the parent only through its guard.
+    wait.Exec();
+    if (within) within->modalChild = nullptr;
+  }
+  wait.RethrowFailure();
 }

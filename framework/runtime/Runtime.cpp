@@ -31,6 +31,11 @@ RuntimeState& State() {
   return s;
 }
 
+// What is reported of an exception that is not a std::exception: made with no memory.
+struct UnknownException : std::exception {
+  const char* what() const noexcept override { return "unknown exception"; }
+};
+
 std::filesystem::path FindExecutableFolder(const char* argv0) {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -64,8 +69,11 @@ void RuntimeRun() {
   if (s.reported) return;
   if (s.loop.run) {
     s.running = true;
+    struct Ended {
+      bool& running;
+      ~Ended() { running = false; }
+    } ended{s.running};
     s.loop.run();
-    s.running = false;
   }
   if (s.pending) std::rethrow_exception(std::exchange(s.pending, nullptr));
 }
@@ -100,7 +108,7 @@ void WriteStandardError(std::string_view bytes) noexcept {
   }
 }
 
-void RuntimeUnhandledException(const std::exception& e) {
+void RuntimeUnhandledException(const std::exception& e) noexcept {
   auto& s = State();
   s.exitStatus = 1;
   if (s.reported) return;
@@ -125,35 +133,29 @@ void RuntimeUnhandledException(const std::exception& e) {
   if (!s.loop.report) return;
   try {
     s.loop.report(text);
-  } catch (const std::bad_alloc&) {
-    // Standard error has the report; the box could not be had.
+  } catch (...) {
+    // Standard error has the report; the box could not be had (memory ran out while it waited).
   }
 }
 
-void RuntimeUnhandledException(std::exception_ptr e) {
+void RuntimeUnhandledException(std::exception_ptr e) noexcept {
   try {
     std::rethrow_exception(e);
   } catch (const std::exception& ex) {
     RuntimeUnhandledException(ex);
   } catch (...) {
-    RuntimeUnhandledException(RuntimeException("unknown exception"));
+    RuntimeUnhandledException(UnknownException());
   }
 }
 
-bool _CallFunctionWithExceptionHandling(const std::function<void()>& fn) {
-  try {
-    fn();
-    return true;
-  } catch (...) {
-    auto& s = State();
-    if (s.running) {
-      if (!s.pending) s.pending = std::current_exception();
-      if (s.loop.stop) s.loop.stop();
-    } else {
-      RuntimeUnhandledException(std::current_exception());
-    }
-    return false;
+void EndWithUncaughtException(std::exception_ptr e) noexcept {
+  auto& s = State();
+  if (!s.running) {
+    RuntimeUnhandledException(std::move(e));
+    return;
   }
+  if (!s.pending) s.pending = std::move(e);
+  if (s.loop.stop) s.loop.stop();
 }
 
 void RuntimeSetRBVersion(double version) { State().version = version; }

@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "runtime/ExceptionFrames.h"
 #include "runtime/Object.h"
 
 namespace rt {
@@ -43,16 +45,38 @@ Ref<Object> getAppObject();
 // Reports an exception that no handler caught: once, on standard error and through the GUI's
 // report, and marks the exit status as failed.  Standard error hears of it even when no memory
 // is left to build the report or to show it.
-void RuntimeUnhandledException(const std::exception& e);
-void RuntimeUnhandledException(std::exception_ptr e);
+void RuntimeUnhandledException(const std::exception& e) noexcept;
+void RuntimeUnhandledException(std::exception_ptr e) noexcept;
 
 void RuntimeSetRBVersion(double version);
 double RuntimeGetRBVersion();
 
-// Runs fn with the runtime's exception handling: an exception that escapes fn is kept, the
-// event loop ends, and RuntimeRun rethrows it.  Every event handler runs through this, so no
-// exception ever crosses the GUI toolkit's event loop.  Returns false when fn threw.
-bool _CallFunctionWithExceptionHandling(const std::function<void()>& fn);
+// An exception that no handler caught, out of an event handler or the toolkit's delivery of an
+// event: while the event loop runs it is kept, the loop is told to end, and RuntimeRun rethrows
+// it; outside the loop it is reported at once.  Needs no memory.
+void EndWithUncaughtException(std::exception_ptr e) noexcept;
+
+// Runs fn with the runtime's exception handling, as a frame (ExceptionFrames.h): an exception
+// that escapes fn, or that the toolkit's delivery of an event caught while fn ran, is one that no
+// handler caught.  Every event handler runs through this, so no exception ever crosses the GUI
+// toolkit's event loop.  Nothing is made before fn runs, so a handler runs with no memory to
+// spare.  Returns false when fn failed.
+template <class F>
+bool _CallFunctionWithExceptionHandling(F&& fn) noexcept {
+  std::exception_ptr failure;
+  {
+    ExceptionFrame frame;
+    try {
+      std::forward<F>(fn)();
+    } catch (...) {
+      frame.Keep(std::current_exception());
+    }
+    failure = frame.Take();
+  }
+  if (!failure) return true;
+  EndWithUncaughtException(std::move(failure));
+  return false;
+}
 
 // The program's folders, found beside its executable (the build tree and an installation
 // have the same shape).

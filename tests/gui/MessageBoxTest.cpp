@@ -11,6 +11,7 @@
 #include <functional>
 #include <new>
 
+#include "LoopCrossings.h"
 #include "RealDialog.h"
 #include "gui/Dialogs.h"
 
@@ -76,8 +77,10 @@ TEST(MessageBox, AYesNoQuestionShowsOnlyItsTwoButtons) {
 
 // Out of memory in the toolkit's own handling while a box waits (painting it, as under an
 // address-space limit) ends the wait by an exception: the box goes with it, rather than stay on
-// screen holding a loop that is gone, which its next close would crash on.
+// screen holding a loop that is gone, which its next close would crash on.  The exception leaves
+// the box's loop by that loop's own end, not across it.
 TEST(MessageBox, AnExceptionThatEndsTheWaitTakesTheBoxAway) {
+  LoopCrossings crossings;
   constexpr auto kRunOut = QEvent::Type(QEvent::User + 1);
   struct RunOut : QObject {
     bool eventFilter(QObject*, QEvent* e) override {
@@ -97,6 +100,8 @@ TEST(MessageBox, AnExceptionThatEndsTheWaitTakesTheBoxAway) {
   QTimer::singleShot(0, look);
 
   EXPECT_THROW(MsgBox("Save file Faild!"), std::bad_alloc);
+  EXPECT_EQ(crossings.Warnings(), std::vector<std::string>{});
+  EXPECT_EQ(crossings.MainLoopDepth(), 0);
 
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_FALSE(qobject_cast<QMessageBox*>(w)) << "a box stayed";

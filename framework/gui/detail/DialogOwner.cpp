@@ -3,12 +3,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QWidget>
 
 #include "gui/Window.h"
+#include "gui/detail/ModalWait.h"
 #include "gui/detail/WindowWidget.h"
 
 namespace fw {
@@ -23,17 +23,17 @@ void ExecWatched(QDialog* dialog, const std::function<void(int)>& read) {
   const auto discard = qScopeGuard([&] { delete watched; });
   // The dialog takes the look of the window it belongs to, as the controls of that window do.
   dialog->setAttribute(Qt::WA_WindowPropagation);
-  // Modal as QDialog::exec makes it, but in a loop of our own: an exception out of the toolkit's
-  // own handling while the dialog waits (memory run out while painting it) would leave exec's
-  // dialog holding a loop that is gone, and its next close would end the program.  Here the
-  // dialog goes with the exception.
+  // Modal as QDialog::exec makes it, but in a wait of our own: an exception out of the toolkit's
+  // own handling while the dialog waits (memory run out while painting it) ends the wait and
+  // reaches the caller, and the dialog goes with it.
   dialog->setAttribute(Qt::WA_ShowModal, true);
   dialog->setResult(0);
-  QEventLoop loop;
-  QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-  QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+  ModalWait wait;
+  QObject::connect(dialog, &QDialog::finished, &wait.Loop(), &QEventLoop::quit);
+  QObject::connect(dialog, &QObject::destroyed, &wait.Loop(), &QEventLoop::quit);
   dialog->show();
-  if (watched && watched->isVisible()) loop.exec(QEventLoop::DialogExec);
+  if (watched && watched->isVisible()) wait.Exec(QEventLoop::DialogExec);
+  wait.RethrowFailure();
   if (watched) read(watched->result());
 }
 

@@ -5,10 +5,12 @@
 
 #include "gui/detail/Convert.h"
 #include "gui/detail/DialogOwner.h"
+#include "gui/detail/MemoryHeadroom.h"
 
 namespace fw {
 
 DialogAnswer RunFileDialog(const DialogRequest& r) {
+  RequireHeadroom(kFileDialogHeadroom);
   // Qt's own dialog has no place for a prompt; the title bar carries it when there is no title.
   const String& caption = r.title.empty() ? r.text : r.title;
   // On the heap, as a message box: its window may go while it waits.

@@ -8,6 +8,7 @@
 
 #include "gui/detail/Convert.h"
 #include "gui/detail/DialogOwner.h"
+#include "gui/detail/MemoryHeadroom.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ int ResultOf(QMessageBox::StandardButton clicked, int escape) {
 namespace fw {
 
 DialogAnswer ShowMessageBox(const DialogRequest& r) {
+  RequireHeadroom(kMessageBoxHeadroom);
   // On the heap: the box is a child of its window, which may be a window that has just closed
   // and is destroyed while the box waits.
   auto* box = new CentredMessageBox(DialogParent(r));

@@ -1,6 +1,7 @@
 // The report of an exception that no handler caught, when memory has run out: it reaches
-// standard error all the same, once, and a report box that cannot be had ends nothing.  This
-// program's operator new fails on demand; the toolkit is not involved.
+// standard error all the same, once, and a report box that cannot be had ends nothing; a handler
+// runs and fails with no memory to spare.  This program's operator new fails on demand; the
+// toolkit is not involved.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -89,6 +90,26 @@ TEST_F(UnhandledReport, WithNoMemoryLeftStandardErrorHearsOfItOnce) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_NE(rt::RuntimeExit(), 0);
   }
+}
+
+// An event handler runs with no memory to spare: nothing is made for it before it runs, and its
+// failure is told without any.
+TEST_F(UnhandledReport, AHandlerRunsAndFailsWithNoMemoryToSpare) {
+  int a = 0, b = 0, c = 0, d = 0;  // more than a callable object holds without memory of its own
+  bool ran = false, failed = false;
+  const std::string said = StandardErrorOf(true, [&] {
+    ran = rt::_CallFunctionWithExceptionHandling([&] { a = b = c = d = 1; });
+    failed = !rt::_CallFunctionWithExceptionHandling([&] {
+      a = b = c = d = 2;
+      throw std::bad_alloc();
+    });
+  });
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(a + b + c + d, 8);
+  EXPECT_EQ(said,
+            "An exception was not handled, and no memory was left to report it.\n"
+            "std::bad_alloc\n");
 }
 
 TEST_F(UnhandledReport, OutOfMemoryIsNamedAsTheRuntimesClassWhenTheWordsCanBeHad) {
