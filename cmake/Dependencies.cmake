@@ -5,6 +5,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(TDE_UDEV REQUIRED IMPORTED_TARGET GLOBAL libudev)
 # The plug-ins' digests: GLib's SHA-256.
 pkg_check_modules(TDE_GLIB REQUIRED IMPORTED_TARGET GLOBAL glib-2.0)
+# The X protocol library, for the windows' keyboard focus on X11: the toolkit's X11 platform
+# already brings it into the program.
+pkg_check_modules(TDE_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 # remote-sim runs the editor beside an emulated adapter; tests and benchmarks build testbeds.
 pkg_check_modules(TDE_UMOCKDEV REQUIRED IMPORTED_TARGET GLOBAL umockdev-1.0)
 

@@ -11,6 +11,7 @@
 #include "gui/detail/DesignLook.h"
 #include "gui/detail/DesktopIdentity.h"
 #include "gui/detail/ToolkitApplication.h"
+#include "gui/detail/WindowManagerFocus.h"
 #include "runtime/Runtime.h"
 
 struct GuiApplication::Impl {
@@ -24,6 +25,7 @@ GuiApplication::GuiApplication(int& argc, char** argv) : impl_(std::make_unique<
   QApplication::setApplicationName("Tarrowick Display Editor");
   fw::UseDesignLook();
   fw::ApplyDesktopIdentity();
+  fw::FollowWindowManagerFocus();
   // Closing a window is the program's matter (AutoQuit), not the toolkit's.
   QApplication::setQuitOnLastWindowClosed(false);
   rt::SetEventLoop({

@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <list>
@@ -52,7 +54,7 @@ void Window::Constructor(std::unique_ptr<Window> owned) {
   w.constructed_ = true;
   w.ApplyLocks();
   w.ApplyTabOrder();
-  if (w.visible_) w.Show();
+  if (w.visible_) w.ShowOnceHandled();
   for (auto& c : w.controls_)
     if (c->Open) c->Open(*c);
   if (w.events.Open) w.events.Open();
@@ -119,9 +121,12 @@ String Window::Title() const { return fw::S(widget_->windowTitle()); }
 
 void Window::SetVisible(bool v) {
   visible_ = v;
+  showPending_ = false;
   if (constructed_) widget_->setVisible(v);
 }
-bool Window::Visible() const { return constructed_ ? widget_->isVisible() : visible_; }
+bool Window::Visible() const {
+  return constructed_ ? showPending_ || widget_->isVisible() : visible_;
+}
 
 void Window::SetHasBackColor(bool b) { widget_->content()->setAutoFillBackground(b); }
 
@@ -164,27 +169,42 @@ void Window::ApplyFrame() {
   }
 }
 
-void Window::Show() {
-  ApplyFrame();
-  if (!widget_->isVisible()) {
-    widget_->adjustSize();
-    widget_->resize(widget_->sizeHint());
+void Window::ShowOnceHandled() {
+  // Outside the event loop (start-up, a test) nothing can come between.
+  if (QThread::currentThread()->loopLevel() == 0) {
+    Show();
+    return;
   }
-  if (!placed_) PlaceOverParent();
+  showPending_ = true;
+  QTimer::singleShot(0, widget_, [this] {
+    if (showPending_) Show();
+  });
+}
+
+void Window::Show() { ShowOver(fw::AskingWindow()); }
+
+void Window::ShowOver(const ::Window* opener) {
+  showPending_ = false;
+  ApplyFrame();
+  SizeAndPlace(opener);
   widget_->show();
   widget_->raise();
   widget_->activateWindow();
 }
 
-void Window::PlaceOverParent() {
+void Window::SizeAndPlace(const ::Window* opener) {
+  if (!widget_->isVisible()) {
+    widget_->adjustSize();
+    widget_->resize(widget_->sizeHint());
+  }
+  if (!placed_) PlaceOver(opener);
+}
+
+void Window::PlaceOver(const ::Window* opener) {
   placed_ = true;
-  // A window shown modally within another names it as its owner, and the window manager
-  // centres it there itself.
-  const QWindow* own = widget_->windowHandle();
-  if (placement_ != kPlacementParent || (own && own->transientParent())) return;
-  ::Window* parent = fw::AskingWindow();
-  if (!parent || parent == this || !parent->widget_->isVisible()) return;
-  const QWidget* over = parent->widget_;
+  if (placement_ != kPlacementParent) return;
+  if (!opener || opener == this || !opener->widget_->isVisible()) return;
+  const QWidget* over = opener->widget_;
   const QScreen* screen = over->screen();
   if (!screen) return;
   // This window is not framed yet: it will be as the window it opens over is.
@@ -213,6 +233,7 @@ bool Window::CloseRequested(bool appQuitting) {
 
 void Window::Destroy() {
   closed_ = true;
+  showPending_ = false;
   widget_->closingByProgram = true;
   widget_->hide();
   // Forget the window now; destroy it once the event that closed it has finished.

@@ -3,7 +3,7 @@
 //
 // Life of a window: a new subclass object goes to Window::Construct, which runs the window's
 // Layout and CreateControls events, binds its menu handlers (AddMenuHandlers), shows it when
-// Visible and raises Open.  Closing raises
+// Visible (once the event it is built in has been handled) and raises Open.  Closing raises
 // CancelClose (which may refuse), hides the window, forgets it and destroys it once the event
 // that closed it has finished.
 #pragma once
@@ -149,8 +149,18 @@ class Window {
   void ApplyTabOrder();
   // Gives the toolkit's window the frame the design asks for, before it shows.
   void ApplyFrame();
+  // The show of a window that its construction shows: once the event that built it has been
+  // handled, so that the program may yet show it otherwise (modal within another window)
+  // without it going on the screen, off and on again.
+  void ShowOnceHandled();
+  // Shows the window, over `opener` the first time (kPlacementParent).
+  void ShowOver(const Window* opener);
+  // The size of a window about to show, and its first place.  Given before the window-system
+  // window exists, the place is the frame's; given after, the toolkit takes it for the
+  // content's, as it knows no frame yet.
+  void SizeAndPlace(const Window* opener);
   // The first place of a window shown over the window it opens from (kPlacementParent).
-  void PlaceOverParent();
+  void PlaceOver(const Window* opener);
   void Destroy();
 
   String className_;
@@ -169,6 +179,8 @@ class Window {
   bool constructed_ = false;
   // Whether the window has had its first place on the screen.
   bool placed_ = false;
+  // Shown by its construction, and not on the screen yet (ShowOnceHandled).
+  bool showPending_ = false;
   bool closing_ = false;
   bool closed_ = false;
 };

@@ -1,7 +1,8 @@
 // The menu shortcuts under a real X server and window manager, driven by real key and mouse
 // events (xdotool, through XTest): in every state the window can be in (a menu dropped down, a
-// menu closed by Esc or by a click elsewhere, a dialog closed, the focus in each kind of
-// control) each shortcut does its one thing exactly once; Quit acts from the preview window as
+// menu closed by Esc or by a click elsewhere, a dialog closed, a modal window closed after a
+// click on the window under it, the focus in each kind of control) each shortcut does its one
+// thing exactly once, whichever window manager runs; Quit acts from the preview window as
 // from the main window; after Esc closes a menu, typed keys reach the row again, and a menu bar
 // that holds the keyboard shows it.  The toolkit matches shortcuts differently while a menu bar
 // or a dropped menu holds the keyboard, which Qt Test's synthetic events never reach.
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,7 @@
 
 #include "MainWindowFixture.h"
 #include "RealEvents.h"
+#include "X11Windows.h"
 
 namespace {
 
@@ -32,6 +35,7 @@ class MenuShortcuts : public MainWindowFixture {
     dialogs.cancelOtherFileDialogs = true;
     top = w.NativeContentArea()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
+    ASSERT_TRUE(WaitFor([&] { return ActiveAndPlaced(top); }));
   }
 
   // Presses the keys through the X server and waits until the application has seen the last
@@ -180,6 +184,91 @@ TEST_F(MenuShortcuts, EachShortcutActsOnceInEveryState) {
   EXPECT_EQ(Window::_GetImplicitWindow("Main.Main"), nullptr);
 }
 
+// A click on the main window while a modal window stands in front of it, and the modal window
+// closed by its key: the main window has the keyboard again, each shortcut acts once, and no
+// key changes a row.  KWin activates the window clicked under a modal one, and leaves it active
+// once the modal window has gone; openbox and xfwm4 keep the modal window active.
+TEST_F(MenuShortcuts, AfterAModalWindowWhoseOwnerWasClickedEachShortcutActsOnce) {
+  struct Case {
+    const char* state;
+    bool rowsWithText;
+    std::function<void()> open;  // brings the modal window
+    const char* closeKey;
+    bool rowKeepsTheFocus;  // the row clicked before opening stays the window's focused control
+  };
+  const Case cases[] = {
+      {"the save question of Exit closed by Esc", true, [&] { Click(w.Btn_Exit().NativeWidget()); },
+       "Escape", false},
+      {"the save question of the window's close button closed by Esc", true,
+       // What the window manager's close button asks of the window.
+       [&] { QTimer::singleShot(0, top, [this] { top->close(); }); }, "Escape", true},
+      {"\"Please at least input one message!\" closed by Return", false,
+       [] {
+         Xdo({"key", "ctrl+s"});
+       },
+       "Return", true},
+      {"About closed by Esc", true, [&] { ChooseFromMenu(top, 2, 0); }, "Escape", true},
+  };
+  // Row 1 left out of the download: a key that reached its field would tick it again.
+  auto leftOut = [this] {
+    SetRow(0, {.text = "AB", .state = 0});
+    SetRow(1, {.text = "CD", .state = 1});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    if (c.rowsWithText) {
+      leftOut();
+    } else {
+      SetRow(0, {.text = "", .state = 0});
+      SetRow(1, {.text = "", .state = 0});
+    }
+    w.flag_saved = false;
+    ClickRow(w.Txt_Msg(0));
+    const std::vector<RowState> opened = Rows();
+
+    DialogScript::ShowRealDialogs();
+    bool closed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed() ||
+          !ModalHasTheKeyboard(modal, top) || !Placed(modal))
+        return;
+      closer.stop();
+      ClickAt(Uncovered(w.Txt_Msg(7).NativeWidget(), FrameOf(modal->winId())));
+      // The click may pass the keyboard to the main window for a moment (the toolkit's own
+      // doing, or openbox's), and a key sent then is lost to the blocked window: the key is sent
+      // again once the modal window has the keyboard back, a few times at most.
+      // It goes off the screen at once, and away once this handler has returned.
+      QPointer<QWidget> box = modal;
+      auto shows = [&] { return box && box->isVisible(); };
+      for (int attempt = 0; attempt < 3 && shows(); ++attempt) {
+        WaitFor([&] { return !shows() || ModalHasTheKeyboard(box, top); }, 10000);
+        if (shows()) Xdo({"key", c.closeKey});
+        WaitFor([&] { return !shows(); }, 3000);
+      }
+      closed = !shows();
+      if (!closed) {
+        ADD_FAILURE() << "the modal window stayed";
+        box->close();
+      }
+    });
+    closer.start(50);
+    c.open();
+    ASSERT_TRUE(WaitFor([&] {
+      return closed && !QApplication::activeModalWidget() && ActiveWindow() == top->winId();
+    })) << "the modal window did not come and go";
+    dialogs.Install();
+    ASSERT_EQ(Window::_GetImplicitWindow("Main.Main"), &w) << "the main window closed";
+    EXPECT_EQ(Rows(), opened) << "the click or the closing key changed a row";
+
+    leftOut();  // File > Save has rows to save
+    const std::vector<RowState> before = Rows();
+    ExpectEveryShortcutActsOnce(c.state, c.rowKeepsTheFocus ? &w.Txt_Msg(0) : nullptr);
+    EXPECT_EQ(Rows(), before);
+  }
+}
+
 // A shortcut pressed while a menu is dropped down closes the menu and acts once, whichever menu
 // it is; the keyboard is then the window's again.
 TEST_F(MenuShortcuts, AShortcutWithAMenuDroppedDownClosesItAndActsOnce) {
@@ -282,6 +371,7 @@ TEST_F(MenuShortcuts, CtrlQFromThePreviewWindowQuits) {
     SCOPED_TRACE(c.state);
     Main& main = OpenMain();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.NativeContentArea()->window(), 60000));
+    ASSERT_TRUE(WaitFor([&] { return ActiveAndPlaced(main.NativeContentArea()->window()); }));
     main.Txt_Msg(0).SetText("SALE");
     main.flag_saved = c.saved;
     Click(main.Btn_PreView().NativeWidget());

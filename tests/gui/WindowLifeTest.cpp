@@ -173,4 +173,58 @@ TEST(WindowLife, AMenuItemOutlivesTheMenuBarThatTheProgramLetGo) {
   EXPECT_EQ(CountedItem::alive, 0);
 }
 
+// Counts the window-system windows that a widget is given after the one it has.
+class NativeWindowChanges : public QObject {
+ public:
+  explicit NativeWindowChanges(QWidget* widget) : widget_(widget) {
+    widget->installEventFilter(this);
+  }
+  ~NativeWindowChanges() override {
+    if (widget_) widget_->removeEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    count += e->type() == QEvent::WinIdChange;
+    return false;
+  }
+  int count = 0;
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
+// Showing a window that shows already (the preview's button shows the preview each time) keeps
+// its window-system window: a new one would lose the place that the window manager gave it.
+TEST(WindowLife, ShowingAShownWindowKeepsItsWindowSystemWindow) {
+  struct Case {
+    const char* what;
+    std::function<void(Window&)> design;
+  };
+  const Case cases[] = {
+      {"a document window", [](Window&) {}},
+      {"a fixed-size dialog without frame buttons",
+       [](Window& w) {
+         w.SetFrame(3);
+         w.SetCloseButton(false);
+         w.SetResizeable(false);
+         w.SetMaximizeButton(false);
+         w.SetMinimizeButton(false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto built = std::make_unique<Plain>(c.what);
+    Plain* raw = built.get();
+    built->events.Layout = [&c, raw] { c.design(*raw); };
+    Window& w = Window::Construct(std::move(built));
+    QWidget* top = w.NativeWidget();
+    ASSERT_TRUE(top->isVisible());
+    const WId first = top->winId();
+    NativeWindowChanges changes(top);
+    for (int i = 0; i < 3; ++i) w.Show();
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(top->winId(), first);
+    EXPECT_TRUE(top->isVisible());
+  }
+}
+
 }  // namespace

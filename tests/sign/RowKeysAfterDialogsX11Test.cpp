@@ -3,7 +3,7 @@
 // the keyboard again, so its release reaches the row that had the cursor; the row's key-up rule
 // must not run for it (it would tick or untick the enable box, mark the set edited and take the
 // file's path off the file-name line).  Real dialogs, real keys (xdotool, through XTest), in an X
-// server managed by openbox.
+// server managed by openbox, KWin or xfwm4.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,6 +24,7 @@
 #include "MainWindowFixture.h"
 #include "RealEvents.h"
 #include "TempFolder.h"
+#include "X11Windows.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ class RowKeysAfterDialogs : public MainWindowFixture {
     QObject::connect(&answering_, &QTimer::timeout, [this] { Answer(); });
     top = w.NativeContentArea()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top, 60000));
+    ASSERT_TRUE(WaitFor([&] { return ActiveAndPlaced(top); }));
     std::ofstream(folder / "rows.qmx") << "1|1 sec|3|1|Scroll||1\n"
                                           "2|1 sec|3|1|Scroll|OFF|0\n"
                                        << testfiles::BlankRowLines(3);

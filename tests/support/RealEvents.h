@@ -5,23 +5,38 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QObject>
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 
-// Waits for what an event means.  The bound only ends a test whose event was lost, generous
-// for a machine under load.
+// Waits for what an event means, in an event loop, as the program waits for its events: what
+// the events start (a menu's handler that builds and shows a window) runs as in the program.
+// The bound only ends a test whose event was lost, generous for a machine under load.
 template <class Condition>
 bool WaitFor(Condition done, int ms = 60000) {
-  return QTest::qWaitFor(done, ms);
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  poll.start(10);
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  return done();
 }
 
 // Sends real events through the X server.
@@ -38,6 +53,16 @@ inline void ClickAt(QPoint p) {
     Xdo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
 }
 inline void Click(QWidget* widget) { ClickAt(widget->mapToGlobal(widget->rect().center())); }
+
+// Chooses an item of the window's menu bar with real clicks: the menu's title, then the item.
+inline void ChooseFromMenu(QWidget* window, int menu, int item) {
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  ClickAt(bar->mapToGlobal(bar->actionGeometry(bar->actions().at(menu)).center()));
+  ASSERT_TRUE(WaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }));
+  auto* dropped = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ClickAt(dropped->mapToGlobal(dropped->actionGeometry(dropped->actions().at(item)).center()));
+}
 
 // Counts the last releases of each key that the application sees, while it lives: a key seen
 // going up comes after everything its press did, so a test knows when the events it sent have
