@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include "ProbeRun.h"
+#include "Sanitized.h"
 #include "TempFolder.h"
 
 namespace {
@@ -13,14 +14,6 @@ namespace fs = std::filesystem;
 using testfiles::ProbeRun;
 using testfiles::ReadBytes;
 using testfiles::TempFolder;
-
-bool Sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#else
-  return false;
-#endif
-}
 
 TEST(OutOfMemory, FileOpenAndSaveFailAsThemselvesAndTheEditorKeepsItsRows) {
   if (Sanitized()) GTEST_SKIP() << "the sanitizer's allocator reserves the address space";

@@ -11,17 +11,10 @@
 #include <fstream>
 #include <new>
 
+#include "Sanitized.h"
 #include "gui/Dialogs.h"
 
 namespace {
-
-bool Sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#else
-  return false;
-#endif
-}
 
 // While one lives, the address space is held to what is in use and `spare` bytes more, as
 // `prlimit --as` holds a running program.
