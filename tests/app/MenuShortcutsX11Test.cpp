@@ -39,9 +39,12 @@ class MenuShortcuts : public MainWindowFixture {
   }
 
   // Presses the keys through the X server and waits until the application has seen the last
-  // of them go up again, which comes after everything the keys did.
+  // of them go up again, which comes after everything the keys did.  The release of a shortcut
+  // that closed a dropped menu may go to the menu as it closes, unseen: a tap of Ctrl then marks
+  // the point.
   void Press(const QString& keys, Qt::Key last) {
-    ASSERT_TRUE(releases.Send({"key", keys}, last)) << keys.toStdString();
+    if (releases.Send({"key", keys}, last, 10000)) return;
+    ASSERT_TRUE(releases.Settle()) << keys.toStdString();
   }
   void Shortcut(const char* letter) { Press(QString("ctrl+") + letter, Qt::Key_Control); }
   // A letter key alone.
@@ -237,9 +240,9 @@ TEST_F(MenuShortcuts, AfterAModalWindowWhoseOwnerWasClickedEachShortcutActsOnce)
       closer.stop();
       ClickAt(Uncovered(w.Txt_Msg(7).NativeWidget(), FrameOf(modal->winId())));
       // The click may pass the keyboard to the main window for a moment (the toolkit's own
-      // doing, or openbox's), and a key sent then is lost to the blocked window: the key is sent
-      // again once the modal window has the keyboard back, a few times at most.
-      // It goes off the screen at once, and away once this handler has returned.
+      // doing, or the window manager's), and a key sent then is lost to the blocked window: the
+      // key is sent again once the modal window has the keyboard back, a few times at most.  A
+      // closed modal window goes off the screen at once, and away once this handler returns.
       QPointer<QWidget> box = modal;
       auto shows = [&] { return box && box->isVisible(); };
       for (int attempt = 0; attempt < 3 && shows(); ++attempt) {
@@ -257,7 +260,10 @@ TEST_F(MenuShortcuts, AfterAModalWindowWhoseOwnerWasClickedEachShortcutActsOnce)
     c.open();
     ASSERT_TRUE(WaitFor([&] {
       return closed && !QApplication::activeModalWidget() && ActiveWindow() == top->winId();
-    })) << "the modal window did not come and go";
+    })) << "the modal window did not come and go: closed "
+        << closed << ", modal " << QApplication::activeModalWidget() << ", active "
+        << ActiveWindow() << ", main " << top->winId()
+        << (Window::_GetImplicitWindow("Main.Main") ? "" : " (closed)");
     dialogs.Install();
     ASSERT_EQ(Window::_GetImplicitWindow("Main.Main"), &w) << "the main window closed";
     EXPECT_EQ(Rows(), opened) << "the click or the closing key changed a row";

@@ -70,14 +70,6 @@ class WindowManager : public MainWindowFixture {
     return bar->mapToGlobal(bar->actionGeometry(bar->actions().at(2)).center());
   }
 
-  // Taps Ctrl and waits until the application has seen it go up: every real event sent before
-  // has been handled.  The tap is sent again while a window that takes no key has the focus.
-  bool Settle() {
-    for (int attempt = 0; attempt < 20; ++attempt)
-      if (releases.Send({"key", "ctrl"}, Qt::Key_Control, 3000)) return true;
-    return false;
-  }
-
   // Chooses Help > About with real clicks and runs `whileOpen` inside the About window's modal
   // loop once the window manager has it in front; About is closed afterwards whatever happened.
   // About goes on the screen once, in one window, centred on the main window.
@@ -166,7 +158,7 @@ TEST_F(WindowManager, AboutIsModalOverTheMainWindowAndClosesAsBefore) {
       Xdo({"type", "k"});
       ClickAt(box);
       ClickAt(HelpMenuTitle());
-      ASSERT_TRUE(Settle()) << "the keyboard did not come back to About";
+      ASSERT_TRUE(releases.Settle()) << "the keyboard did not come back to About";
 
       EXPECT_EQ(Row(6), before);
       EXPECT_TRUE(w.flag_saved);

@@ -24,19 +24,25 @@
 
 // Waits for what an event means, in an event loop, as the program waits for its events: what
 // the events start (a menu's handler that builds and shows a window) runs as in the program.
-// The bound only ends a test whose event was lost, generous for a machine under load.
+// A condition met once counts, as the window manager's view can change again by the time the
+// loop has ended (a window activated a second time as a modal window goes).  The bound only
+// ends a test whose event was lost, generous for a machine under load.
 template <class Condition>
 bool WaitFor(Condition done, int ms = 60000) {
   if (done()) return true;
+  bool met = false;
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
+    if (!met && done()) {
+      met = true;
+      loop.quit();
+    }
   });
   poll.start(10);
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
-  return done();
+  return met;
 }
 
 // Sends real events through the X server.
@@ -78,6 +84,16 @@ class KeyReleases : public QObject {
     const int before = released_[last];
     return QProcess::execute("xdotool", args) == 0 &&
            WaitFor([&] { return released_[last] > before; }, ms);
+  }
+
+  // Taps Ctrl, which does nothing, and waits until the application has seen it go up: every
+  // real event sent before has been handled.  The tap is sent again while no window of the
+  // application takes keys (the keyboard between two windows), or where the release of a tap
+  // goes astray (to a menu that its press closed).
+  bool Settle() {
+    for (int attempt = 0; attempt < 20; ++attempt)
+      if (Send({"key", "ctrl"}, Qt::Key_Control, 3000)) return true;
+    return false;
   }
 
   bool eventFilter(QObject*, QEvent* e) override {
